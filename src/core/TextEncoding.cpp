@@ -1,0 +1,119 @@
+#include "TextEncoding.h"
+
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace brindle {
+
+namespace {
+
+bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix)
+{
+    if (bytes.size() < qsizetype(prefix.size()))
+        return false;
+    qsizetype i = 0;
+    for (unsigned char c : prefix)
+        if (static_cast<unsigned char>(bytes[i++]) != c)
+            return false;
+    return true;
+}
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+DecodedText decodeByBomOrSystem(const QByteArray& bytes)
+{
+    DecodedText result;
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+        result.encoding = TextEncoding::Utf8Bom;
+        result.text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+        return result;
+    }
+    if (startsWith(bytes, {0xFF, 0xFE})) {
+        result.encoding = TextEncoding::Utf16LE;
+        result.text = decodeUtf16(QByteArrayView(bytes).sliced(2), false);
+        return result;
+    }
+    if (startsWith(bytes, {0xFE, 0xFF})) {
+        result.encoding = TextEncoding::Utf16BE;
+        result.text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
+        return result;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        result.text = text;
+        result.encoding = TextEncoding::Utf8;
+        return result;
+    }
+    QStringDecoder ansi("windows-1252");
+    result.text = ansi.isValid() ? ansi.decode(bytes) : QString::fromLatin1(bytes);
+    result.encoding = TextEncoding::Windows1252;
+    return result;
+}
+
+DecodedText decodeUtf8Page(const QByteArray& bytes)
+{
+    DecodedText result;
+    QByteArrayView view(bytes);
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+        result.encoding = TextEncoding::Utf8Bom;
+        view = view.sliced(3);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    result.text = utf8.decode(view);
+    result.hadInvalidBytes = utf8.hasError();
+    return result;
+}
+
+QByteArray encodeText(const QString& text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
+    case TextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool be = encoding == TextEncoding::Utf16BE;
+        QStringEncoder encoder(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        QByteArray out = be ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        out += QByteArray(encoder.encode(text));
+        return out;
+    }
+    case TextEncoding::Windows1252: {
+        QStringEncoder encoder("windows-1252");
+        if (encoder.isValid())
+            return encoder.encode(text);
+        return text.toLatin1();
+    }
+    }
+    return text.toUtf8();
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+} // namespace brindle

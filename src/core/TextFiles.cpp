@@ -1,0 +1,111 @@
+#include "TextFiles.h"
+
+#include "BrindleError.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace brindle {
+
+namespace {
+WriteFaultHook& faultHook()
+{
+    static WriteFaultHook hook;
+    return hook;
+}
+
+QByteArray joinCrLf(const QStringList& lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text.toUtf8();
+}
+} // namespace
+
+QString cannotWriteMessage(const QString& path)
+{
+    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(path);
+}
+
+void setWriteFaultHookForTesting(WriteFaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
+void writeAllOrThrow(QIODevice& device, const QByteArray& bytes, const QString& pathForMessage)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            throw BrindleError(cannotWriteMessage(pathForMessage));
+        done += n;
+    }
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw BrindleError(cannotWriteMessage(path));
+    try {
+        writeAllOrThrow(file, bytes, path);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (faultHook() && !faultHook()(path)) {
+        file.cancelWriting();
+        throw BrindleError(cannotWriteMessage(path));
+    }
+    if (!file.commit())
+        throw BrindleError(cannotWriteMessage(path));
+}
+
+QByteArray readFileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BrindleError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+PageText readPage(const QString& path)
+{
+    const DecodedText decoded = decodeUtf8Page(readFileBytes(path));
+    return PageText{splitLines(decoded.text), decoded.hadInvalidBytes};
+}
+
+QStringList readPageLines(const QString& path)
+{
+    return readPage(path).lines;
+}
+
+void writePageLines(const QString& path, const QStringList& lines)
+{
+    writeFileAtomically(path, QByteArray("\xEF\xBB\xBF", 3) + joinCrLf(lines));
+}
+
+DecodedText readTextBySystem(const QString& path)
+{
+    return decodeByBomOrSystem(readFileBytes(path));
+}
+
+QStringList readTextLinesBySystem(const QString& path)
+{
+    return splitLines(readTextBySystem(path).text);
+}
+
+void writeSystemTextLines(const QString& path, const QStringList& lines)
+{
+    writeFileAtomically(path, joinCrLf(lines));
+}
+
+} // namespace brindle
