@@ -1,0 +1,28 @@
+#include "RunContext.h"
+
+#include "LocaleStamp.h"
+#include "PathText.h"
+#include "TextFiles.h"
+
+namespace brindle {
+
+QString RunContext::timeText() const
+{
+    return localeDateTimeText(inputs.now());
+}
+
+QString RunContext::settingsProjectFolder() const
+{
+    return withTrailingSeparator(
+        nativeSeparators(ProjectIni.readString(QStringLiteral("GENERAL"), QStringLiteral("ProjectFolder"))));
+}
+
+QStringList RunContext::readPage(const QString& path)
+{
+    PageText page = brindle::readPage(path);
+    if (page.hadInvalidUtf8)
+        log(QStringLiteral("    WARNING: ") + path + QStringLiteral(" is not valid UTF-8; invalid bytes were replaced"));
+    return std::move(page.lines);
+}
+
+} // namespace brindle

@@ -1,0 +1,33 @@
+// The one place that lists the modules: their sections in reading order, the order in
+// which a project is saved, and their run steps in the order of a processing run.
+#include "core/ProjectDocument.h"
+#include "core/RunSteps.h"
+#include "links/BackgroundImage.h"
+
+namespace brindle {
+
+std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
+{
+    std::vector<std::unique_ptr<ProjectSection>> sections;
+    sections.push_back(std::make_unique<BackgroundImageSection>());
+    return sections;
+}
+
+QStringList moduleSaveOrder()
+{
+    return {QStringLiteral("LINKS"),    QStringLiteral("BGIMAGE"), QStringLiteral("HEADER"),
+            QStringLiteral("FOOTER"),   QStringLiteral("KEYML"),   QStringLiteral("SITEMAP"),
+            QStringLiteral("ROBOT"),    QStringLiteral("TABLE"),   QStringLiteral("HIDEMENUITEM"),
+            QStringLiteral("BACKTOTOP"), QStringLiteral("NSCR"),   QStringLiteral("TABS"),
+            QStringLiteral("TABSRD")};
+}
+
+const std::vector<RunStep>& moduleRunSteps()
+{
+    static const std::vector<RunStep> steps = {
+        {"BGIMAGE", &runBackgroundImageStep},
+    };
+    return steps;
+}
+
+} // namespace brindle
