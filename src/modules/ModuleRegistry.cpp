@@ -6,6 +6,9 @@
 
 namespace brindle {
 
+// Reading order: LINKS, BGIMAGE, HEADER, FOOTER, KEY, KEYML, SITEMAP, ROBOT, TABLE,
+// HIDEMENUITEM, BACKTOTOP, TABS, NSCR, TABSRD. The first section that marks its module in
+// use decides the page shown after reading.
 std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
 {
     std::vector<std::unique_ptr<ProjectSection>> sections;
@@ -15,13 +18,15 @@ std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
 
 QStringList moduleSaveOrder()
 {
-    return {QStringLiteral("LINKS"),    QStringLiteral("BGIMAGE"), QStringLiteral("HEADER"),
-            QStringLiteral("FOOTER"),   QStringLiteral("KEYML"),   QStringLiteral("SITEMAP"),
-            QStringLiteral("ROBOT"),    QStringLiteral("TABLE"),   QStringLiteral("HIDEMENUITEM"),
-            QStringLiteral("BACKTOTOP"), QStringLiteral("NSCR"),   QStringLiteral("TABS"),
+    return {QStringLiteral("LINKS"),     QStringLiteral("BGIMAGE"), QStringLiteral("HEADER"),
+            QStringLiteral("FOOTER"),    QStringLiteral("KEYML"),   QStringLiteral("SITEMAP"),
+            QStringLiteral("ROBOT"),     QStringLiteral("TABLE"),   QStringLiteral("HIDEMENUITEM"),
+            QStringLiteral("BACKTOTOP"), QStringLiteral("NSCR"),    QStringLiteral("TABS"),
             QStringLiteral("TABSRD")};
 }
 
+// Run order: LINKS, BGIMAGE (always), HEADER, FOOTER, KEYML, SITEMAP, ROBOT, TABLE,
+// HIDEMENUITEM, BACKTOTOP, TABS, NSCR, TABSRD.
 const std::vector<RunStep>& moduleRunSteps()
 {
     static const std::vector<RunStep> steps = {
