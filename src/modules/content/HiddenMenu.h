@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/ProjectSection.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace brindle {
+
+struct RunContext;
+
+// Section HIDEMENUITEM: the pages whose menu entry (and footer link) the run comments out.
+class HiddenMenuSection : public ProjectSection {
+public:
+    HiddenMenuSection() : ProjectSection(QStringLiteral("HIDEMENUITEM"), 8) {}
+
+    struct Entry {
+        QString fileName;
+        bool hidden = false; // ticked
+    };
+    // The page list of the module page, sorted by name.
+    std::vector<Entry> pages;
+
+    // Refills the page list from a project folder (all ticks are lost). Does nothing when
+    // the folder does not exist.
+    void refreshPages(const QString& projectFolder);
+    // The refresh command: refills the list and marks the settings as changed.
+    void actHideMenuItemRefreshExecute(ProjectDocument& document);
+    // Ticks or unticks the entry at `index` and marks the settings as changed.
+    void setHidden(ProjectDocument& document, int index, bool hidden);
+
+    void clear(ProjectDocument& document) override;
+    bool load(const ProfileFile& ini, ProjectDocument& document) override;
+    void save(ProfileFile& ini, ProjectDocument& document) override;
+};
+
+// Run step 13: "HideMenu Start", HideMenuItems when Count > 0, "HideMenu End".
+void runHiddenMenuStep(RunContext& context);
+
+// Hides every page stored in HIDEMENUITEM (Menu1..Menu<count>) in every page of the
+// project folder. Each page file is read and written at most once, however many pages
+// are hidden; the log reads as if the pages were hidden one after the other.
+void HideMenuItems(RunContext& context, int count);
+
+// For the tabs module: hides one page's menu entry in every page of the project folder.
+// A blank page name does nothing.
+void HideMenuForPage(RunContext& context, const QString& page);
+
+// Same as calling HideMenuForPage for each name in turn (same files, same log), but each
+// page file is read and written at most once.
+void HideMenuForPages(RunContext& context, const QStringList& pages);
+
+// Rewrites one page file so that the menu entry and footer link of `page` are commented out.
+void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QString& page);
+
+// The rewrite of HideMenuEntryInFile on lines in memory. Returns true when the lines were
+// changed (the file would be saved); on false `lines` are left as they were. The log lines
+// the rewrite produces are appended to `logLines`.
+bool HideMenuEntryInLines(QStringList& lines, const QString& page, QStringList& logLines);
+
+} // namespace brindle
