@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QDirIterator>
 
-namespace brindle {
+#include <algorithm>
+
+namespace brindle
+{
 
 QStringList htmlFilesInFolder(const QString& folder, bool skipSitemapPage)
 {
@@ -31,6 +34,42 @@ QStringList ListProjectPages(const QString& folder)
     for (const QString& name : htmlFilesInFolder(folder, true))
         pages.append(base + name);
     return pages;
+}
+
+namespace
+{
+bool folderExists(const QString& folder)
+{
+    return !folder.isEmpty() && QDir(nativeSeparators(folder)).exists();
+}
+} // namespace
+
+void ListProjectPages(const QString& folder, PageDropDown& destination)
+{
+    if (!folderExists(folder))
+        return;
+    QStringList names = htmlFilesInFolder(folder, true);
+    // The drop-down lists sort their entries without regard to letter case.
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    destination.items = QStringList{QStringLiteral(" ")} + names;
+    destination.selected = 0;
+}
+
+void ListProjectPages(const QString& folder, PageListView& destination)
+{
+    if (!folderExists(folder))
+        return;
+    destination.captions = htmlFilesInFolder(folder, true);
+    destination.selected = destination.captions.isEmpty() ? -1 : 0;
+}
+
+void ListProjectPages(const QString& folder, QStringList& destination)
+{
+    if (!folderExists(folder))
+        return;
+    destination = ListProjectPages(folder);
 }
 
 } // namespace brindle

@@ -5,6 +5,8 @@
 #include "layout/BackToTop.h"
 #include "layout/NonScrollingHeader.h"
 #include "links/BackgroundImage.h"
+#include "links/HeaderFooterLinks.h"
+#include "links/ProjectLinks.h"
 
 namespace brindle {
 
@@ -14,7 +16,10 @@ namespace brindle {
 std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
 {
     std::vector<std::unique_ptr<ProjectSection>> sections;
+    sections.push_back(std::make_unique<ProjectLinksSection>());
     sections.push_back(std::make_unique<BackgroundImageSection>());
+    sections.push_back(std::make_unique<HeaderLinksSection>());
+    sections.push_back(std::make_unique<FooterLinksSection>());
     sections.push_back(std::make_unique<BackToTopSection>());
     sections.push_back(std::make_unique<NonScrollingHeaderSection>());
     return sections;
@@ -34,7 +39,10 @@ QStringList moduleSaveOrder()
 const std::vector<RunStep>& moduleRunSteps()
 {
     static const std::vector<RunStep> steps = {
+        {"LINKS", &runProjectLinksStep},
         {"BGIMAGE", &runBackgroundImageStep},
+        {"HEADER", &runHeaderLinksStep},
+        {"FOOTER", &runFooterLinksStep},
         {"BACKTOTOP", &runBackToTopStep},
         {"NSCR", &runNonScrollingHeaderStep},
     };
