@@ -1,12 +1,12 @@
 // The one place that lists the modules: their sections in reading order, the order in
 // which a project is saved, and their run steps in the order of a processing run.
+#include "content/HiddenMenu.h"
+#include "content/Tables.h"
 #include "core/ProjectDocument.h"
 #include "core/RunSteps.h"
 #include "layout/BackToTop.h"
 #include "layout/NonScrollingHeader.h"
 #include "links/BackgroundImage.h"
-#include "links/HeaderFooterLinks.h"
-#include "links/ProjectLinks.h"
 
 namespace brindle {
 
@@ -16,10 +16,9 @@ namespace brindle {
 std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
 {
     std::vector<std::unique_ptr<ProjectSection>> sections;
-    sections.push_back(std::make_unique<ProjectLinksSection>());
     sections.push_back(std::make_unique<BackgroundImageSection>());
-    sections.push_back(std::make_unique<HeaderLinksSection>());
-    sections.push_back(std::make_unique<FooterLinksSection>());
+    sections.push_back(std::make_unique<TablesSection>());
+    sections.push_back(std::make_unique<HiddenMenuSection>());
     sections.push_back(std::make_unique<BackToTopSection>());
     sections.push_back(std::make_unique<NonScrollingHeaderSection>());
     return sections;
@@ -39,10 +38,9 @@ QStringList moduleSaveOrder()
 const std::vector<RunStep>& moduleRunSteps()
 {
     static const std::vector<RunStep> steps = {
-        {"LINKS", &runProjectLinksStep},
         {"BGIMAGE", &runBackgroundImageStep},
-        {"HEADER", &runHeaderLinksStep},
-        {"FOOTER", &runFooterLinksStep},
+        {"TABLE", &runTablesStep},
+        {"HIDEMENUITEM", &runHiddenMenuStep},
         {"BACKTOTOP", &runBackToTopStep},
         {"NSCR", &runNonScrollingHeaderStep},
     };

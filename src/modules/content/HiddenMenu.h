@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <vector>
 
-namespace brindle {
+namespace brindle
+{
 
 struct RunContext;
 
 // Section HIDEMENUITEM: the pages whose menu entry (and footer link) the run comments out.
-class HiddenMenuSection : public ProjectSection {
-public:
+class HiddenMenuSection : public ProjectSection
+{
+  public:
     HiddenMenuSection() : ProjectSection(QStringLiteral("HIDEMENUITEM"), 8) {}
 
     struct Entry {

@@ -1,0 +1,282 @@
+#include "HiddenMenu.h"
+
+#include "core/BrindleError.h"
+#include "core/PathText.h"
+#include "core/ProfileFile.h"
+#include "core/ProjectDocument.h"
+#include "core/RunContext.h"
+#include "core/SiteListing.h"
+#include "core/TextFiles.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace brindle
+{
+
+namespace
+{
+
+const QString kSection = QStringLiteral("HIDEMENUITEM");
+
+// One page to hide, with the line that announces it in the log.
+struct HideJob {
+    QString page;
+    QString announcement;
+};
+
+QString projectFolderOf(const RunContext& context)
+{
+    return withTrailingSeparator(nativeSeparators(context.inputs.projectFolderField));
+}
+
+// Hides every job's page in every page file of the project folder. The outcome and the log
+// are those of hiding the pages one after the other, each in every file, but each file is
+// read once and written at most once.
+void hideInAllFiles(RunContext& context, const std::vector<HideJob>& jobs)
+{
+    const QString folder = projectFolderOf(context);
+    const QString found = QStringLiteral("        File found: ");
+    bool anyPage = false;
+    for (const HideJob& job : jobs)
+        anyPage = anyPage || !job.page.trimmed().isEmpty();
+    const QStringList files = anyPage ? htmlFilesInFolder(folder, false) : QStringList();
+
+    // logs[j][f]: what hiding job j in file f wrote after its "File found" line.
+    std::vector<std::vector<QStringList>> logs(jobs.size(), std::vector<QStringList>(size_t(files.size())));
+    qsizetype done = 0;
+    auto writeLog = [&](qsizetype filesDone) {
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            context.log(jobs[j].announcement);
+            if (jobs[j].page.trimmed().isEmpty())
+                continue;
+            for (qsizetype f = 0; f < filesDone; ++f) {
+                context.log(found + folder + files.at(f));
+                for (const QString& line : logs[j][size_t(f)])
+                    context.log(line);
+            }
+        }
+    };
+    try {
+        for (; done < files.size(); ++done) {
+            const QString path = folder + files.at(done);
+            PageText page = readPage(path);
+            bool changed = false;
+            bool warned = false;
+            for (size_t j = 0; j < jobs.size(); ++j) {
+                if (jobs[j].page.trimmed().isEmpty())
+                    continue;
+                QStringList& log = logs[j][size_t(done)];
+                if (page.hadInvalidUtf8 && !warned) {
+                    log << QStringLiteral("    WARNING: ") + path +
+                               QStringLiteral(" is not valid UTF-8; invalid bytes were replaced");
+                    warned = true;
+                }
+                changed = HideMenuEntryInLines(page.lines, jobs[j].page, log) || changed;
+            }
+            if (changed)
+                writePageLines(path, page.lines);
+        }
+    } catch (...) {
+        // The log says what was done and which file stopped the step.
+        writeLog(done);
+        if (done < files.size())
+            context.log(found + folder + files.at(done));
+        throw;
+    }
+    writeLog(done);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The module page's state
+
+void HiddenMenuSection::refreshPages(const QString& projectFolder)
+{
+    const QString folder = nativeSeparators(projectFolder);
+    if (folder.trimmed().isEmpty() || !QDir(folder).exists())
+        return;
+    pages.clear();
+    QStringList names = htmlFilesInFolder(withTrailingSeparator(folder), true);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (const QString& name : names)
+        pages.push_back({name, false});
+}
+
+void HiddenMenuSection::actHideMenuItemRefreshExecute(ProjectDocument& document)
+{
+    refreshPages(document.projectFolder());
+    document.markChanged(*this);
+}
+
+void HiddenMenuSection::setHidden(ProjectDocument& document, int index, bool hidden)
+{
+    if (index < 0 || index >= int(pages.size()))
+        return;
+    pages[size_t(index)].hidden = hidden;
+    document.markChanged(*this);
+}
+
+void HiddenMenuSection::clear(ProjectDocument&)
+{
+    pages.clear();
+}
+
+bool HiddenMenuSection::load(const ProfileFile& ini, ProjectDocument& document)
+{
+    pages.clear();
+    const int count = ini.sectionExists(kSection) ? ini.readInteger(kSection, QStringLiteral("Count"), 0) : 0;
+    if (count <= 0)
+        return false;
+    refreshPages(document.projectFolder());
+    if (pages.size() >= 2) {
+        for (int i = 1; i <= count; ++i) {
+            const QString node = ini.readString(kSection, QStringLiteral("Menu") + QString::number(i));
+            if (node.isEmpty())
+                continue;
+            const QString page = ini.readString(kSection, node);
+            for (Entry& entry : pages) {
+                if (entry.fileName == page) {
+                    entry.hidden = true;
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void HiddenMenuSection::save(ProfileFile& ini, ProjectDocument&)
+{
+    ini.eraseSection(kSection);
+    int k = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (!pages[p].hidden)
+            continue;
+        ++k;
+        const QString node = QStringLiteral("Node") + QString::number(p + 1);
+        ini.writeString(kSection, QStringLiteral("Menu") + QString::number(k), node);
+        ini.writeString(kSection, node, pages[p].fileName);
+    }
+    if (k > 0)
+        ini.writeInteger(kSection, QStringLiteral("Count"), k);
+}
+
+// ---------------------------------------------------------------------------------------
+// The run
+
+void runHiddenMenuStep(RunContext& context)
+{
+    if (!context.ProjectIni.sectionExists(kSection))
+        return;
+    context.log(QStringLiteral("HideMenu Start"));
+    context.SectionCount = context.ProjectIni.readInteger(kSection, QStringLiteral("Count"), 0);
+    if (context.SectionCount > 0)
+        HideMenuItems(context, context.SectionCount);
+    context.log(QStringLiteral("HideMenu End"));
+}
+
+void HideMenuItems(RunContext& context, int count)
+{
+    std::vector<HideJob> jobs;
+    for (int i = 1; i <= count; ++i) {
+        const QString node =
+            context.ProjectIni.readString(kSection, QStringLiteral("Menu") + QString::number(i));
+        const QString page = node.isEmpty() ? QString() : context.ProjectIni.readString(kSection, node);
+        jobs.push_back(
+            {page, QStringLiteral("    Hide Menu for: ") + page + QStringLiteral(", Node=") + node});
+    }
+    hideInAllFiles(context, jobs);
+}
+
+void HideMenuForPage(RunContext& context, const QString& page)
+{
+    HideMenuForPages(context, {page});
+}
+
+void HideMenuForPages(RunContext& context, const QStringList& pages)
+{
+    std::vector<HideJob> jobs;
+    for (const QString& page : pages)
+        if (!page.trimmed().isEmpty())
+            jobs.push_back(
+                {page, QStringLiteral("    Hide Menu for: ") + page + QStringLiteral(", from Tabs")});
+    if (!jobs.empty())
+        hideInAllFiles(context, jobs);
+}
+
+void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QString& page)
+{
+    QStringList lines = context.readPage(filePath);
+    QStringList log;
+    const bool changed = HideMenuEntryInLines(lines, page, log);
+    for (const QString& line : log)
+        context.log(line);
+    if (changed)
+        writePageLines(filePath, lines);
+}
+
+bool HideMenuEntryInLines(QStringList& lines, const QString& page, QStringList& logLines)
+{
+    if (lines.isEmpty())
+        return false;
+    const QString link = QStringLiteral("<a href=\"") + page + QStringLiteral("\">");
+    qsizetype i = -1;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (lines.at(n).contains(link)) {
+            i = n;
+            break;
+        }
+    }
+    if (i < 0)
+        return false;
+
+    const QString closing = QStringLiteral("</li>");
+    qsizetype close = -1;
+    for (qsizetype n = i + 1; n < lines.size(); ++n) {
+        if (lines.at(n).contains(closing)) {
+            close = n;
+            break;
+        }
+    }
+    if (close < 0) {
+        logLines << QStringLiteral("    Hide Menu ERROR: </li> not found!");
+        return false;
+    }
+
+    const QString item = QStringLiteral("<li id=\"zqMnMnNode");
+    if (i > 0) {
+        const qsizetype at = lines.at(i - 1).indexOf(item);
+        if (at >= 0)
+            lines[i - 1].insert(at, QStringLiteral("<!--"));
+    }
+    lines[close].insert(lines.at(close).indexOf(closing) + closing.size(), QStringLiteral("-->"));
+    logLines << QStringLiteral("    Hide Menu OK");
+
+    const QString pad = QStringLiteral("<div id=\"zqFooPad\"");
+    const QString linkEnd = QStringLiteral("</a> |");
+    for (qsizetype n = i; n < lines.size(); ++n) {
+        const QString& line = lines.at(n);
+        if (!line.contains(pad))
+            continue;
+        const qsizetype start = line.indexOf(link);
+        if (start < 0)
+            continue;
+        const qsizetype end = line.indexOf(linkEnd, start + link.size());
+        if (end < 0)
+            continue;
+        // Enclosed where it was found: a link to a page whose name differs only in letter
+        // case, earlier on the line, stays visible.
+        lines[n].insert(end + linkEnd.size(), QStringLiteral("-->"));
+        lines[n].insert(start, QStringLiteral("<!--"));
+        logLines << QStringLiteral("    Hide Menu FooPad OK");
+        break;
+    }
+    return true;
+}
+
+} // namespace brindle
