@@ -7,6 +7,8 @@
 #include "layout/BackToTop.h"
 #include "layout/NonScrollingHeader.h"
 #include "links/BackgroundImage.h"
+#include "links/HeaderFooterLinks.h"
+#include "links/ProjectLinks.h"
 
 namespace brindle {
 
@@ -16,7 +18,10 @@ namespace brindle {
 std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
 {
     std::vector<std::unique_ptr<ProjectSection>> sections;
+    sections.push_back(std::make_unique<ProjectLinksSection>());
     sections.push_back(std::make_unique<BackgroundImageSection>());
+    sections.push_back(std::make_unique<HeaderLinksSection>());
+    sections.push_back(std::make_unique<FooterLinksSection>());
     sections.push_back(std::make_unique<TablesSection>());
     sections.push_back(std::make_unique<HiddenMenuSection>());
     sections.push_back(std::make_unique<BackToTopSection>());
@@ -38,7 +43,10 @@ QStringList moduleSaveOrder()
 const std::vector<RunStep>& moduleRunSteps()
 {
     static const std::vector<RunStep> steps = {
+        {"LINKS", &runProjectLinksStep},
         {"BGIMAGE", &runBackgroundImageStep},
+        {"HEADER", &runHeaderLinksStep},
+        {"FOOTER", &runFooterLinksStep},
         {"TABLE", &runTablesStep},
         {"HIDEMENUITEM", &runHiddenMenuStep},
         {"BACKTOTOP", &runBackToTopStep},
