@@ -1,4 +1,5 @@
 #include "ProcessCommand.h"
+#include "SitemapCommand.h"
 #include "core/TextRoutines.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<Command>> commands()
     std::vector<std::unique_ptr<Command>> list;
     list.push_back(std::make_unique<ProcessCommand>());
     list.push_back(std::make_unique<ReleaseCommand>());
+    list.push_back(std::make_unique<SitemapCommand>());
     return list;
 }
 

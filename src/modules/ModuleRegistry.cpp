@@ -9,6 +9,9 @@
 #include "links/BackgroundImage.h"
 #include "links/HeaderFooterLinks.h"
 #include "links/ProjectLinks.h"
+#include "seo/Keywords.h"
+#include "seo/Robots.h"
+#include "seo/Sitemap.h"
 
 namespace brindle {
 
@@ -22,6 +25,10 @@ std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
     sections.push_back(std::make_unique<BackgroundImageSection>());
     sections.push_back(std::make_unique<HeaderLinksSection>());
     sections.push_back(std::make_unique<FooterLinksSection>());
+    sections.push_back(std::make_unique<KeywordsSection>());
+    sections.push_back(std::make_unique<KeywordsMLSection>());
+    sections.push_back(std::make_unique<SitemapSection>());
+    sections.push_back(std::make_unique<RobotsSection>());
     sections.push_back(std::make_unique<TablesSection>());
     sections.push_back(std::make_unique<HiddenMenuSection>());
     sections.push_back(std::make_unique<BackToTopSection>());
@@ -47,6 +54,9 @@ const std::vector<RunStep>& moduleRunSteps()
         {"BGIMAGE", &runBackgroundImageStep},
         {"HEADER", &runHeaderLinksStep},
         {"FOOTER", &runFooterLinksStep},
+        {"KEYML", &runKeywordsMLStep},
+        {"SITEMAP", &runSitemapStep},
+        {"ROBOT", &runRobotsStep},
         {"TABLE", &runTablesStep},
         {"HIDEMENUITEM", &runHiddenMenuStep},
         {"BACKTOTOP", &runBackToTopStep},
