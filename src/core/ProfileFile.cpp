@@ -1,16 +1,25 @@
 #include "ProfileFile.h"
 
+#include "BrindleError.h"
 #include "TextFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
-namespace brindle {
+namespace brindle
+{
 
-namespace {
+namespace
+{
 QString lowerKey(const QString& s)
 {
     return s.trimmed().toLower();
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 } // namespace
 
@@ -21,28 +30,68 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path))
 
 void ProfileFile::reload()
 {
-    m_lines.clear();
-    m_encoding = TextEncoding::Utf8;
     m_dirty = false;
-    if (!m_path.isEmpty() && QFileInfo(m_path).isFile()) {
+    readFromDisk();
+}
+
+void ProfileFile::readFromDisk()
+{
+    m_unreadable = false;
+    m_diskExists = false;
+    m_diskBytes.clear();
+    if (!m_path.isEmpty() && QFileInfo::exists(m_path)) {
+        m_diskExists = true;
         QFile file(m_path);
         if (file.open(QIODevice::ReadOnly)) {
-            DecodedText decoded = decodeByBomOrSystem(file.readAll());
-            // A file from Windows in its code page is rewritten as UTF-8, which holds every
-            // character; the reader accepts both.
-            m_encoding = decoded.encoding == TextEncoding::Windows1252 ? TextEncoding::Utf8 : decoded.encoding;
-            parse(decoded.text);
+            QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                m_diskBytes = bytes;
+                loadBytes(bytes);
+                return;
+            }
+        }
+        m_unreadable = true;
+    }
+    loadBytes(QByteArray());
+}
+
+void ProfileFile::syncBeforeChange()
+{
+    if (m_dirty || m_path.isEmpty())
+        return;
+    const bool exists = QFileInfo::exists(m_path);
+    if (exists == m_diskExists && !m_unreadable) {
+        if (!exists)
             return;
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError && bytes == m_diskBytes)
+                return;
         }
     }
-    rebuildIndex();
+    readFromDisk();
+}
+
+void ProfileFile::loadBytes(const QByteArray& bytes)
+{
+    DecodedText decoded = decodeByBomOrSystem(bytes);
+    // A file from Windows in its code page is rewritten as UTF-8, which holds every
+    // character; the reader accepts both.
+    m_encoding = decoded.encoding == TextEncoding::Windows1252 ? TextEncoding::Utf8 : decoded.encoding;
+    parse(decoded.text);
+}
+
+QByteArray ProfileFile::toBytes() const
+{
+    return encodeText(serialize(), m_encoding);
 }
 
 void ProfileFile::parse(const QString& text)
 {
-    m_lines.clear();
+    m_blocks.clear();
+    m_blocks.emplace_back();
     const QStringList raw = splitLines(text);
-    m_lines.reserve(raw.size());
     for (const QString& r : raw) {
         Line line;
         line.raw = r;
@@ -51,6 +100,7 @@ void ProfileFile::parse(const QString& text)
             const qsizetype close = t.indexOf(u']');
             line.kind = Line::Section;
             line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+            m_blocks.emplace_back();
         } else if (!t.startsWith(u';')) {
             const qsizetype eq = t.indexOf(u'=');
             if (eq > 0) {
@@ -59,7 +109,7 @@ void ProfileFile::parse(const QString& text)
                 line.value = t.mid(eq + 1).trimmed();
             }
         }
-        m_lines.push_back(std::move(line));
+        m_blocks.back().lines.push_back(std::move(line));
     }
     rebuildIndex();
 }
@@ -68,28 +118,30 @@ void ProfileFile::rebuildIndex()
 {
     m_index.clear();
     m_sectionOrder.clear();
-    SectionIndex* current = nullptr;
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        const Line& line = m_lines[size_t(i)];
-        if (line.kind == Line::Section) {
-            const QString key = lowerKey(line.name);
-            if (m_index.contains(key)) {
-                // A repeated header continues the section, as the system's functions read it.
-                current = &m_index[key];
-                current->lastEntry = i;
-            } else {
-                current = &m_index[key];
-                current->header = i;
-                current->lastEntry = i;
-                m_sectionOrder.append(line.name);
+    if (m_blocks.empty())
+        m_blocks.emplace_back();
+    // Block 0 holds no header: entries before the first section belong to none.
+    for (int b = 1; b < int(m_blocks.size()); ++b) {
+        const std::vector<Line>& lines = m_blocks[size_t(b)].lines;
+        const QString key = lowerKey(lines.front().name);
+        // A repeated header continues the section, as the system's functions read it.
+        auto it = m_index.find(key);
+        if (it == m_index.end()) {
+            it = m_index.insert(key, SectionIndex());
+            m_sectionOrder.append(lines.front().name);
+        }
+        SectionIndex& current = it.value();
+        current.last = Pos{b, 0};
+        for (int i = 1; i < int(lines.size()); ++i) {
+            const Line& line = lines[size_t(i)];
+            if (line.kind != Line::Entry)
+                continue;
+            const QString name = lowerKey(line.name);
+            if (!current.entries.contains(name)) {
+                current.entries.insert(name, Pos{b, i});
+                ++current.entryCount;
             }
-        } else if (line.kind == Line::Entry && current) {
-            const QString key = lowerKey(line.name);
-            if (!current->entries.contains(key)) {
-                current->entries.insert(key, i);
-                ++current->entryCount;
-            }
-            current->lastEntry = i;
+            current.last = Pos{b, i};
         }
     }
 }
@@ -108,7 +160,7 @@ QString ProfileFile::readString(const QString& section, const QString& key, cons
     auto it = s->entries.constFind(lowerKey(key));
     if (it == s->entries.constEnd())
         return def;
-    return m_lines[size_t(it.value())].value;
+    return lineAt(it.value()).value;
 }
 
 bool ProfileFile::hasKey(const QString& section, const QString& key) const
@@ -119,14 +171,16 @@ bool ProfileFile::hasKey(const QString& section, const QString& key) const
 
 bool ProfileFile::parseInteger(const QString& text, int& value)
 {
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty())
         return false;
-    bool ok = false;
     if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        // Only hex digits: the number conversion would also take blanks, a sign or a
+        // second "0x" after the prefix.
         const QString digits = t.mid(2);
-        if (digits.isEmpty())
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isHexDigit))
             return false;
+        bool ok = false;
         const qulonglong v = digits.toULongLong(&ok, 16);
         if (!ok || v > 0xFFFFFFFFull)
             return false;
@@ -135,9 +189,10 @@ bool ProfileFile::parseInteger(const QString& text, int& value)
     }
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == u'-' || c == u'+')))
+        if (!(c >= u'0' && c <= u'9') && !(i == 0 && (c == u'-' || c == u'+')))
             return false;
     }
+    bool ok = false;
     const int v = t.toInt(&ok, 10);
     if (!ok)
         return false;
@@ -179,48 +234,60 @@ QStringList ProfileFile::keys(const QString& section) const
     const SectionIndex* s = findSection(section);
     if (!s)
         return out;
-    QList<int> lines = s->entries.values();
-    std::sort(lines.begin(), lines.end());
-    for (int i : lines)
-        out.append(m_lines[size_t(i)].name);
+    QList<Pos> lines = s->entries.values();
+    std::sort(lines.begin(), lines.end(),
+              [](Pos a, Pos b) { return a.block != b.block ? a.block < b.block : a.line < b.line; });
+    for (Pos p : lines)
+        out.append(lineAt(p).name);
     return out;
 }
 
 void ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    syncBeforeChange();
     // A value keeps no line break: it would split the entry on the next read.
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    Line line;
+    line.kind = Line::Entry;
+    line.name = key.trimmed();
+    line.value = clean.trimmed();
+    line.raw = line.name + u'=' + clean;
     const QString k = lowerKey(key);
-    const SectionIndex* s = findSection(section);
-    if (s) {
-        auto it = s->entries.constFind(k);
-        if (it != s->entries.constEnd()) {
-            Line& line = m_lines[size_t(it.value())];
-            line.value = clean.trimmed();
-            line.raw = line.name + u'=' + clean;
+    auto sectionIt = m_index.find(lowerKey(section));
+    if (sectionIt != m_index.end()) {
+        SectionIndex& s = sectionIt.value();
+        auto it = s.entries.constFind(k);
+        if (it != s.entries.constEnd()) {
+            Line& existing = lineAt(it.value());
+            existing.value = line.value;
+            existing.raw = existing.name + u'=' + clean;
         } else {
-            Line line;
-            line.kind = Line::Entry;
-            line.name = key.trimmed();
-            line.value = clean.trimmed();
-            line.raw = line.name + u'=' + clean;
-            m_lines.insert(m_lines.begin() + s->lastEntry + 1, std::move(line));
+            // Only lines that are no entries (comments, blanks) follow `last` in its block,
+            // and the index holds none of them.
+            std::vector<Line>& lines = m_blocks[size_t(s.last.block)].lines;
+            const Pos at{s.last.block, s.last.line + 1};
+            lines.insert(lines.begin() + at.line, std::move(line));
+            s.entries.insert(k, at);
+            ++s.entryCount;
+            s.last = at;
         }
     } else {
         Line header;
         header.kind = Line::Section;
         header.name = section.trimmed();
         header.raw = u'[' + header.name + u']';
-        m_lines.push_back(std::move(header));
-        Line line;
-        line.kind = Line::Entry;
-        line.name = key.trimmed();
-        line.value = clean.trimmed();
-        line.raw = line.name + u'=' + clean;
-        m_lines.push_back(std::move(line));
+        Block block;
+        block.lines.push_back(std::move(header));
+        block.lines.push_back(std::move(line));
+        m_blocks.push_back(std::move(block));
+        SectionIndex s;
+        s.last = Pos{int(m_blocks.size()) - 1, 1};
+        s.entries.insert(k, s.last);
+        s.entryCount = 1;
+        m_index.insert(lowerKey(section), s);
+        m_sectionOrder.append(section.trimmed());
     }
-    rebuildIndex();
     written();
 }
 
@@ -236,35 +303,31 @@ void ProfileFile::writeBool(const QString& section, const QString& key, bool val
 
 void ProfileFile::eraseSection(const QString& section)
 {
+    syncBeforeChange();
     const QString wanted = lowerKey(section);
-    bool inside = false;
-    bool removed = false;
-    std::vector<Line> kept;
-    kept.reserve(m_lines.size());
-    for (Line& line : m_lines) {
-        if (line.kind == Line::Section)
-            inside = lowerKey(line.name) == wanted;
-        if (inside) {
-            removed = true;
-            continue;
-        }
-        kept.push_back(std::move(line));
-    }
-    m_lines = std::move(kept);
+    const auto before = m_blocks.size();
+    // Block 0 has no header and is never erased.
+    m_blocks.erase(std::remove_if(m_blocks.begin() + 1, m_blocks.end(),
+                                  [&](const Block& b) { return lowerKey(b.lines.front().name) == wanted; }),
+                   m_blocks.end());
+    if (m_blocks.size() == before)
+        return;
     rebuildIndex();
-    if (removed)
-        written();
+    written();
 }
 
 void ProfileFile::deleteKey(const QString& section, const QString& key)
 {
+    syncBeforeChange();
     const SectionIndex* s = findSection(section);
     if (!s)
         return;
     auto it = s->entries.constFind(lowerKey(key));
     if (it == s->entries.constEnd())
         return;
-    m_lines.erase(m_lines.begin() + it.value());
+    const Pos at = it.value();
+    std::vector<Line>& lines = m_blocks[size_t(at.block)].lines;
+    lines.erase(lines.begin() + at.line);
     rebuildIndex();
     written();
 }
@@ -289,7 +352,13 @@ void ProfileFile::flush()
         m_dirty = false;
         return;
     }
-    writeFileAtomically(m_path, encodeText(serialize(), m_encoding));
+    // Writing what we hold would replace a file we could not read with almost nothing.
+    if (m_unreadable)
+        throw BrindleError(cannotWriteMessage(m_path));
+    const QByteArray bytes = toBytes();
+    writeFileAtomically(m_path, bytes);
+    m_diskBytes = bytes;
+    m_diskExists = true;
     m_dirty = false;
 }
 
@@ -301,9 +370,11 @@ void ProfileFile::setEncoding(TextEncoding encoding)
 QString ProfileFile::serialize() const
 {
     QString out;
-    for (const Line& line : m_lines) {
-        out += line.raw;
-        out += QLatin1String("\r\n");
+    for (const Block& block : m_blocks) {
+        for (const Line& line : block.lines) {
+            out += line.raw;
+            out += QLatin1String("\r\n");
+        }
     }
     return out;
 }
