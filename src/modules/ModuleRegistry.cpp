@@ -6,6 +6,8 @@
 #include "core/RunSteps.h"
 #include "layout/BackToTop.h"
 #include "layout/NonScrollingHeader.h"
+#include "layout/ResponsiveTabs.h"
+#include "layout/Tabs.h"
 #include "links/BackgroundImage.h"
 #include "links/HeaderFooterLinks.h"
 #include "links/ProjectLinks.h"
@@ -32,7 +34,9 @@ std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
     sections.push_back(std::make_unique<TablesSection>());
     sections.push_back(std::make_unique<HiddenMenuSection>());
     sections.push_back(std::make_unique<BackToTopSection>());
+    sections.push_back(std::make_unique<TabsSection>());
     sections.push_back(std::make_unique<NonScrollingHeaderSection>());
+    sections.push_back(std::make_unique<TabsRDSection>());
     return sections;
 }
 
@@ -60,7 +64,9 @@ const std::vector<RunStep>& moduleRunSteps()
         {"TABLE", &runTablesStep},
         {"HIDEMENUITEM", &runHiddenMenuStep},
         {"BACKTOTOP", &runBackToTopStep},
+        {"TABS", &runTabsStep},
         {"NSCR", &runNonScrollingHeaderStep},
+        {"TABSRD", &runTabsRDStep},
     };
     return steps;
 }
