@@ -4,9 +4,11 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-namespace brindle {
+namespace brindle
+{
 
-namespace {
+namespace
+{
 
 bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix)
 {
@@ -66,7 +68,10 @@ DecodedText decodeUtf8Page(const QByteArray& bytes)
         result.encoding = TextEncoding::Utf8Bom;
         view = view.sliced(3);
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Only the first mark is the BOM; a second one is page content (the decoder would
+    // silently drop it, so every rewrite would eat one).
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     result.text = utf8.decode(view);
     result.hadInvalidBytes = utf8.hasError();
     return result;

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace brindle {
+namespace brindle
+{
 
-namespace {
+namespace
+{
 WriteFaultHook& faultHook()
 {
     static WriteFaultHook hook;
@@ -74,7 +76,12 @@ QByteArray readFileBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BrindleError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    // A read that breaks off must not pass for the whole file: the caller would write the
+    // part back in place of the page.
+    if (file.error() != QFileDevice::NoError)
+        throw BrindleError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return bytes;
 }
 
 PageText readPage(const QString& path)
@@ -88,9 +95,14 @@ QStringList readPageLines(const QString& path)
     return readPage(path).lines;
 }
 
+QByteArray encodePageLines(const QStringList& lines)
+{
+    return QByteArray("\xEF\xBB\xBF", 3) + joinCrLf(lines);
+}
+
 void writePageLines(const QString& path, const QStringList& lines)
 {
-    writeFileAtomically(path, QByteArray("\xEF\xBB\xBF", 3) + joinCrLf(lines));
+    writeFileAtomically(path, encodePageLines(lines));
 }
 
 DecodedText readTextBySystem(const QString& path)
@@ -103,9 +115,14 @@ QStringList readTextLinesBySystem(const QString& path)
     return splitLines(readTextBySystem(path).text);
 }
 
+QByteArray encodeSystemTextLines(const QStringList& lines)
+{
+    return joinCrLf(lines);
+}
+
 void writeSystemTextLines(const QString& path, const QStringList& lines)
 {
-    writeFileAtomically(path, joinCrLf(lines));
+    writeFileAtomically(path, encodeSystemTextLines(lines));
 }
 
 } // namespace brindle

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <functional>
 
-namespace brindle {
+namespace brindle
+{
 
 // Every file the program rewrites goes through here, so a crash or a full disk leaves the
 // old file or the new one, never half of one.
@@ -28,7 +29,7 @@ void setWriteFaultHookForTesting(WriteFaultHook hook);
 
 QString cannotWriteMessage(const QString& path);
 
-// Whole file as bytes; raises when the file cannot be opened.
+// Whole file as bytes; raises when the file cannot be opened or read to its end.
 QByteArray readFileBytes(const QString& path);
 
 struct PageText {
@@ -42,6 +43,8 @@ QStringList readPageLines(const QString& path);
 
 // Writes a page back as UTF-8 with BOM, lines joined by CR LF and a final CR LF.
 void writePageLines(const QString& path, const QStringList& lines);
+// The bytes writePageLines puts on disk.
+QByteArray encodePageLines(const QStringList& lines);
 
 // Text files we did not write ourselves: by BOM, else the system code page.
 DecodedText readTextBySystem(const QString& path);
@@ -49,5 +52,7 @@ QStringList readTextLinesBySystem(const QString& path);
 
 // Side files in the system code page (UTF-8 here, no BOM), CR LF after every line.
 void writeSystemTextLines(const QString& path, const QStringList& lines);
+// The bytes writeSystemTextLines puts on disk.
+QByteArray encodeSystemTextLines(const QStringList& lines);
 
 } // namespace brindle
