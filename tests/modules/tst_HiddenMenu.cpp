@@ -28,6 +28,7 @@ class TestHiddenMenu : public QObject
     void hidingManyPagesEqualsHidingThemOneByOne();
     void eachPageIsWrittenOnce();
     void tabsModuleHidesItsPages();
+    void failedWriteEndsTheRunWithALogOfWhatWasDone();
     void saveWritesTickedPages();
     void loadTicksStoredPages();
     void loadWithOnePageTicksNothing();
@@ -392,6 +393,47 @@ void TestHiddenMenu::tabsModuleHidesItsPages()
     QCOMPARE(run.logLines(), expectedLog);
     QCOMPARE(RunHarness::pageLines(folder + QStringLiteral("index.html")),
              hiddenInFixture(hiddenInFixture(fixturePageLines(options, 0), 2), 1));
+}
+
+void TestHiddenMenu::failedWriteEndsTheRunWithALogOfWhatWasDone()
+{
+    RunHarness h;
+    const QString site = h.path(QStringLiteral("site"));
+    SiteOptions options;
+    options.pages = 3;
+    writeFixtureSite(site, options);
+    const QString ini =
+        h.writeProject(QStringLiteral("p.ini"), site,
+                       QStringLiteral("[HIDEMENUITEM]\nCount=2\nMenu1=Node2\nNode2=page1.html\n"
+                                      "Menu2=Node3\nNode3=page2.html\n"));
+    const QString folder = site + u'/';
+    const QStringList files = htmlFilesInFolder(folder, false);
+    // The start page takes the processed marker before the step, so another page fails.
+    const int failing = files.at(2) == QLatin1String("index.html") ? 3 : 2;
+    const QString failingPath = folder + files.at(failing);
+    setWriteFaultHookForTesting([&](const QString& path) { return QDir::cleanPath(path) != failingPath; });
+    const RunResult result = h.runProject(ini);
+    setWriteFaultHookForTesting({});
+
+    QCOMPARE(result.outcome, RunOutcome::Failed);
+    QCOMPARE(h.dialogs.boxes.size(), size_t(1));
+    QCOMPARE(h.dialogs.boxes[0].operation, QStringLiteral("actStartProjectExecute"));
+    QStringList expected = runLog(h, site, {QStringLiteral("HideMenu Start")});
+    expected.removeLast(); // no "Ready"
+    for (const QString& page :
+         {QStringLiteral("page1.html, Node=Node2"), QStringLiteral("page2.html, Node=Node3")}) {
+        expected << QStringLiteral("    Hide Menu for: ") + page;
+        for (int f = 0; f < failing; ++f)
+            expected << QStringLiteral("        File found: ") + folder + files.at(f)
+                     << QStringLiteral("    Hide Menu OK") << QStringLiteral("    Hide Menu FooPad OK");
+    }
+    expected << QStringLiteral("        File found: ") + failingPath;
+    QCOMPARE(RunHarness::logLines(result.logFile), expected);
+    for (int f = 0; f < files.size(); ++f) {
+        const QStringList before = fixtureAfterCheck(options, files.at(f));
+        const QStringList after = RunHarness::pageLines(folder + files.at(f));
+        QCOMPARE(after, f < failing ? hiddenInFixture(hiddenInFixture(before, 1), 2) : before);
+    }
 }
 
 void TestHiddenMenu::saveWritesTickedPages()
