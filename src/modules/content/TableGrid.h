@@ -36,7 +36,8 @@ class TableGrid
     void setAlignment(int column, ColumnAlignment alignment);
 
     // Pixel widths as the grid shows them; the HTML and `Col<i>` carry them as percent of
-    // the grid's width.
+    // the grid's width. The window sets its grid width before load(), which turns the
+    // stored percentages into pixels.
     int gridWidth() const { return m_gridWidth; }
     void setGridWidth(int pixels);
     int columnWidth(int column) const;
