@@ -37,7 +37,7 @@ class HiddenMenuSection : public ProjectSection
     void save(ProfileFile& ini, ProjectDocument& document) override;
 };
 
-// Run step 13: "HideMenu Start", HideMenuItems when Count > 0, "HideMenu End".
+// The run's hidden-menu step: "HideMenu Start", HideMenuItems when Count > 0, "HideMenu End".
 void runHiddenMenuStep(RunContext& context);
 
 // Hides every page stored in HIDEMENUITEM (Menu1..Menu<count>) in every page of the

@@ -70,7 +70,7 @@ class TablesSection : public ProjectSection
     static void writeEntries(ProfileFile& ini, const QString& section, const Entries& entries);
 };
 
-// Run step 12: "Table Start", DoTables when Count > 0, "Table End".
+// The run's table step: "Table Start", DoTables when Count > 0, "Table End".
 void runTablesStep(RunContext& context);
 
 // Inserts every listed table into its page (TABLE1..TABLE<count>).
