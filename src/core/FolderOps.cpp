@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <filesystem>
 
-namespace brindle {
+namespace brindle
+{
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 fs::path toPath(const QString& p)
 {
@@ -21,49 +23,139 @@ fs::path toPath(const QString& p)
     return fs::path(clean.toStdString());
 }
 
+bool present(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
 fs::path freeName(const fs::path& target)
 {
     const fs::path parent = target.parent_path();
-    const std::string stem = target.stem().string();
-    const std::string ext = fs::is_directory(target) ? std::string() : target.extension().string();
-    const std::string base = fs::is_directory(target) ? target.filename().string() : stem;
+    const bool folder = fs::is_directory(target);
+    const std::string base = folder ? target.filename().string() : target.stem().string();
+    const std::string ext = folder ? std::string() : target.extension().string();
     for (int i = 2;; ++i) {
         fs::path candidate = parent / (base + " (" + std::to_string(i) + ")" + ext);
-        std::error_code ec;
-        if (!fs::exists(candidate, ec))
+        if (!present(candidate))
             return candidate;
     }
 }
 
-// Resolves what to do with an existing target; returns false when the operation ends.
-bool prepareTarget(fs::path& target, bool renameOnCollision, Dialogs& dialogs)
+// A hidden name beside `target`, for building a replacement or parking the old one.
+fs::path scratchName(const fs::path& target, const char* purpose)
 {
-    std::error_code ec;
-    if (!fs::exists(target, ec))
-        return true;
-    if (renameOnCollision) {
-        target = freeName(target);
-        return true;
+    const fs::path parent = target.parent_path();
+    for (int i = 1;; ++i) {
+        fs::path candidate =
+            parent / ("." + target.filename().string() + "." + purpose + "-" + std::to_string(i));
+        if (!present(candidate))
+            return candidate;
     }
-    const QString question = QStringLiteral("\"%1\" existiert bereits. Ersetzen?\r\n\"%1\" already exists. Replace it?")
-                                 .arg(QString::fromStdString(target.string()));
-    if (dialogs.AskQuestion(question, false) != BoxAnswer::Yes)
-        return false;
-    fs::remove_all(target, ec);
-    return !ec;
 }
 
+fs::path normalised(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec)
+        return p.lexically_normal();
+    fs::path canon = fs::weakly_canonical(abs, ec);
+    return ec ? abs.lexically_normal() : canon;
+}
+
+// True when `inner` lies below `outer` (not when both are the same).
+bool isBelow(const fs::path& inner, const fs::path& outer)
+{
+    const fs::path i = normalised(inner);
+    const fs::path o = normalised(outer);
+    auto ii = i.begin();
+    for (auto oi = o.begin(); oi != o.end(); ++oi, ++ii) {
+        if (oi->empty() && std::next(oi) == o.end())
+            break; // a trailing separator
+        if (ii == i.end() || *ii != *oi)
+            return false;
+    }
+    return ii != i.end() && !ii->empty();
+}
+
+// Copies a file or a tree to a target that does not exist yet; on failure nothing of the
+// copy is left behind.
 bool copyTree(const fs::path& source, const fs::path& target)
 {
     std::error_code ec;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    if (fs::is_directory(source, ec)) {
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    ec.clear();
+    if (fs::is_directory(fs::symlink_status(source, ec))) {
+        // Links inside the tree are copied as links: following them could copy half the
+        // disk, or loop forever.
+        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     } else {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
     }
+    if (ec) {
+        std::error_code ignored;
+        fs::remove_all(target, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool moveTree(const fs::path& source, const fs::path& target)
+{
+    std::error_code ec;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
+    ec.clear();
+    fs::rename(source, target, ec);
+    if (!ec)
+        return true;
+    // Across file systems a rename fails: copy, then remove the source.
+    if (!copyTree(source, target))
+        return false;
+    fs::remove_all(source, ec);
     return !ec;
+}
+
+// Puts `build` (already complete) in the place of `target`; the old target is removed only
+// once the new one is in place, and put back when that fails.
+bool replaceWith(const fs::path& build, const fs::path& target)
+{
+    std::error_code ec;
+    const fs::path parked = scratchName(target, "old");
+    fs::rename(target, parked, ec);
+    if (ec)
+        return false;
+    fs::rename(build, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::rename(parked, target, ignored);
+        return false;
+    }
+    fs::remove_all(parked, ec);
+    return true;
+}
+
+bool askReplace(const fs::path& target, Dialogs& dialogs)
+{
+    const QString question =
+        QStringLiteral("\"%1\" existiert bereits. Ersetzen?\r\n\"%1\" already exists. Replace it?")
+            .arg(QString::fromStdString(target.string()));
+    return dialogs.AskQuestion(question, false) == BoxAnswer::Yes;
+}
+
+// The checks both operations share; false ends the operation unsuccessful.
+bool acceptable(const QString& source, const QString& target, const fs::path& src, const fs::path& dst)
+{
+    if (source.isEmpty() || target.isEmpty() || !present(src))
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(src, dst, ec))
+        return false;
+    // A folder copied into itself never ends, and replacing a folder that holds the source
+    // would delete the source.
+    return !isBelow(dst, src) && !isBelow(src, dst);
 }
 
 } // namespace
@@ -72,38 +164,48 @@ bool CopyFolder(const QString& source, const QString& target, bool renameOnColli
 {
     const fs::path src = toPath(source);
     fs::path dst = toPath(target);
-    std::error_code ec;
-    if (source.isEmpty() || target.isEmpty() || !fs::exists(src, ec))
+    if (!acceptable(source, target, src, dst))
         return false;
-    if (fs::equivalent(src, dst, ec))
+    if (!present(dst))
+        return copyTree(src, dst);
+    if (renameOnCollision)
+        return copyTree(src, freeName(dst));
+    if (!askReplace(dst, dialogs))
         return false;
-    if (!prepareTarget(dst, renameOnCollision, dialogs))
+    // Build the copy first: a copy that fails half-way must leave the old target whole.
+    const fs::path build = scratchName(dst, "new");
+    if (!copyTree(src, build))
         return false;
-    return copyTree(src, dst);
+    if (replaceWith(build, dst))
+        return true;
+    std::error_code ignored;
+    fs::remove_all(build, ignored);
+    return false;
 }
 
 bool MoveFolder(const QString& source, const QString& target, bool renameOnCollision, Dialogs& dialogs)
 {
     const fs::path src = toPath(source);
     fs::path dst = toPath(target);
+    if (!acceptable(source, target, src, dst))
+        return false;
+    if (!present(dst))
+        return moveTree(src, dst);
+    if (renameOnCollision)
+        return moveTree(src, freeName(dst));
+    if (!askReplace(dst, dialogs))
+        return false;
     std::error_code ec;
-    if (source.isEmpty() || target.isEmpty() || !fs::exists(src, ec))
+    const fs::path parked = scratchName(dst, "old");
+    fs::rename(dst, parked, ec);
+    if (ec)
         return false;
-    if (fs::equivalent(src, dst, ec))
-        return false;
-    if (!prepareTarget(dst, renameOnCollision, dialogs))
-        return false;
-    if (dst.has_parent_path())
-        fs::create_directories(dst.parent_path(), ec);
-    ec.clear();
-    fs::rename(src, dst, ec);
-    if (!ec)
+    if (moveTree(src, dst)) {
+        fs::remove_all(parked, ec);
         return true;
-    // Across file systems a rename fails: copy, then remove the source.
-    if (!copyTree(src, dst))
-        return false;
-    fs::remove_all(src, ec);
-    return !ec;
+    }
+    fs::rename(parked, dst, ec);
+    return false;
 }
 
 bool DeleteFolder(const QString& path)
@@ -111,9 +213,13 @@ bool DeleteFolder(const QString& path)
     if (path.isEmpty())
         return false;
     const fs::path p = toPath(path);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(p, ec)))
+    if (!present(p))
         return false;
+    // Whatever a caller's mistake made of the path, the root of the file system is not
+    // deleted.
+    if (normalised(p) == normalised(p).root_path())
+        return false;
+    std::error_code ec;
     fs::remove_all(p, ec);
     return !ec;
 }
