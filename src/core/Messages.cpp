@@ -1,11 +1,14 @@
 #include "Messages.h"
 
+#include "BrindleError.h"
 #include "Dialogs.h"
 #include "ProfileFile.h"
+#include "TextFiles.h"
 
 #include <QFileInfo>
 
-namespace brindle {
+namespace brindle
+{
 
 QString LangMessage(const QString& key, const QString& langFile, bool showErrors, Dialogs* dialogs)
 {
@@ -15,10 +18,16 @@ QString LangMessage(const QString& key, const QString& langFile, bool showErrors
         error = QStringLiteral("FEHLER: ungültige Parameter bei Suche nach Message");
     } else {
         try {
-            ProfileFile file(langFile);
-            result = file.readString(QStringLiteral("MESSAGES"), key);
+            // Read here rather than through ProfileFile(path), which reads an unreadable
+            // file as empty: a language file that cannot be read is an error to report.
+            ProfileFile file;
+            file.loadBytes(readFileBytes(langFile));
+            // The key is looked up exactly as passed. Entry names stand trimmed in the
+            // file, so a key with blanks around it names none.
+            if (key == key.trimmed())
+                result = file.readString(QStringLiteral("MESSAGES"), key);
         } catch (const std::exception& e) {
-            error = QStringLiteral("FEHLER: \r\n") + QString::fromLocal8Bit(e.what());
+            error = QStringLiteral("FEHLER: \r\n") + errorText(e);
         }
     }
     if (showErrors && !error.isEmpty() && dialogs)
