@@ -5,6 +5,7 @@
 #include "core/ProcessingRun.h"
 #include "core/ProjectDocument.h"
 #include "core/Release.h"
+#include "core/TextFiles.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,8 @@ void ProcessCommand::configure(QCommandLineParser& parser)
     parser.addPositionalArgument(QStringLiteral("PROJECT.ini"), QStringLiteral("The project settings file."));
     addHomeOption(parser);
     parser.addOption(QCommandLineOption(QStringLiteral("yes"), QStringLiteral("Answer questions with Yes (default: No).")));
+    parser.addOption(QCommandLineOption(QStringLiteral("stats"),
+                                        QStringLiteral("Print the number of pages read and written to stderr.")));
 }
 
 int ProcessCommand::execute(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
@@ -43,7 +46,11 @@ int ProcessCommand::execute(const QCommandLineParser& parser, QTextStream& out, 
     inputs.release = document.release();
     inputs.document = &document;
 
+    pageIoCounters() = PageIoCounters{};
     const RunResult result = actStartProjectExecute(inputs, dialogs);
+    if (parser.isSet(QStringLiteral("stats")))
+        err << "pages read: " << pageIoCounters().pagesRead << ", pages written: " << pageIoCounters().pagesWritten
+            << '\n';
     if (!result.logFile.isEmpty())
         out << result.logFile << '\n';
     return result.outcome == RunOutcome::Ready ? ExitOk : ExitStopped;

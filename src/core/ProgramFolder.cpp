@@ -53,12 +53,20 @@ void seedProgramFolder(const QString& home, const QString& dataFolder)
     QDir dir(home);
     if (!dir.exists() && !QDir().mkpath(home))
         throw BrindleError(QStringLiteral("Der Programmordner %1 kann nicht angelegt werden").arg(home));
-    if (!dataFolder.isEmpty() && QDir::cleanPath(QDir(dataFolder).absolutePath()) != QDir::cleanPath(dir.absolutePath())) {
+    const QString homePath = QDir::cleanPath(dir.absolutePath());
+    if (!dataFolder.isEmpty() && QDir::cleanPath(QDir(dataFolder).absolutePath()) != homePath) {
         QDirIterator it(dataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         const QDir source(dataFolder);
         while (it.hasNext()) {
             const QString from = it.next();
+            // A home inside the data folder would otherwise take copies of its own copies,
+            // one level deeper each time the iteration reaches them.
+            if (QDir::cleanPath(QFileInfo(from).absoluteFilePath()).startsWith(homePath + u'/'))
+                continue;
             const QString relative = source.relativeFilePath(from);
+            // The sample project is for trying the program out, not part of a program folder.
+            if (relative.startsWith(QLatin1String("examples/")))
+                continue;
             const QString to = dir.filePath(relative);
             if (QFileInfo::exists(to))
                 continue;
