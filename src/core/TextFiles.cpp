@@ -31,6 +31,12 @@ QByteArray joinCrLf(const QStringList& lines)
 }
 } // namespace
 
+PageIoCounters& pageIoCounters()
+{
+    static PageIoCounters counters;
+    return counters;
+}
+
 QString cannotWriteMessage(const QString& path)
 {
     return QStringLiteral("In %1 kann nicht geschrieben werden").arg(path);
@@ -87,6 +93,7 @@ QByteArray readFileBytes(const QString& path)
 PageText readPage(const QString& path)
 {
     const DecodedText decoded = decodeUtf8Page(readFileBytes(path));
+    ++pageIoCounters().pagesRead;
     return PageText{splitLines(decoded.text), decoded.hadInvalidBytes};
 }
 
@@ -103,6 +110,7 @@ QByteArray encodePageLines(const QStringList& lines)
 void writePageLines(const QString& path, const QStringList& lines)
 {
     writeFileAtomically(path, encodePageLines(lines));
+    ++pageIoCounters().pagesWritten;
 }
 
 DecodedText readTextBySystem(const QString& path)

@@ -32,6 +32,14 @@ QString cannotWriteMessage(const QString& path);
 // Whole file as bytes; raises when the file cannot be opened or read to its end.
 QByteArray readFileBytes(const QString& path);
 
+// How many pages were read and written since the last reset; the benchmarks report them so
+// that a module which touches a page more often than it needs to shows up.
+struct PageIoCounters {
+    qint64 pagesRead = 0;
+    qint64 pagesWritten = 0;
+};
+PageIoCounters& pageIoCounters();
+
 struct PageText {
     QStringList lines;
     bool hadInvalidUtf8 = false;
