@@ -42,11 +42,11 @@ std::vector<std::unique_ptr<ProjectSection>> createModuleSections()
 
 QStringList moduleSaveOrder()
 {
-    return {QStringLiteral("LINKS"),     QStringLiteral("BGIMAGE"), QStringLiteral("HEADER"),
-            QStringLiteral("FOOTER"),    QStringLiteral("KEYML"),   QStringLiteral("SITEMAP"),
-            QStringLiteral("ROBOT"),     QStringLiteral("TABLE"),   QStringLiteral("HIDEMENUITEM"),
-            QStringLiteral("BACKTOTOP"), QStringLiteral("NSCR"),    QStringLiteral("TABS"),
-            QStringLiteral("TABSRD")};
+    return {QStringLiteral("LINKS"),        QStringLiteral("BGIMAGE"),   QStringLiteral("HEADER"),
+            QStringLiteral("FOOTER"),       QStringLiteral("KEY"),       QStringLiteral("KEYML"),
+            QStringLiteral("SITEMAP"),      QStringLiteral("ROBOT"),     QStringLiteral("TABLE"),
+            QStringLiteral("HIDEMENUITEM"), QStringLiteral("BACKTOTOP"), QStringLiteral("NSCR"),
+            QStringLiteral("TABS"),         QStringLiteral("TABSRD")};
 }
 
 // Run order: LINKS, BGIMAGE (always), HEADER, FOOTER, KEYML, SITEMAP, ROBOT, TABLE,

@@ -33,6 +33,7 @@ class TestKeywords : public QObject
     void keymlSaveAndReadRoundTrip();
     void emptyTagListErasesSection();
     void keySectionIsReadButNeverWritten();
+    void saveAsTakesTheKeySectionAlong();
 };
 
 namespace
@@ -522,6 +523,29 @@ void TestKeywords::keySectionIsReadButNeverWritten()
     QCOMPARE(file.readString(QStringLiteral("KEY"), QStringLiteral("KW1")), QStringLiteral("alpha"));
     const RunResult result = h.runProject(ini);
     QCOMPARE(RunHarness::logLines(result.logFile).mid(4), QStringList{QStringLiteral("Ready")});
+}
+
+void TestKeywords::saveAsTakesTheKeySectionAlong()
+{
+    RunHarness h;
+    const QString site = h.path(QStringLiteral("site"));
+    writeFixtureSite(site);
+    const QString ini = h.writeProject(QStringLiteral("k.ini"), site,
+                                       QStringLiteral("[KEY]\nCount=3\nKW1=alpha\nKW2=  \nKW3=gamma\n"));
+    ProjectDocument doc(h.home(), h.dialogs, h.langFile());
+    QVERIFY(doc.openPath(ini));
+    const QString copy = h.path(QStringLiteral("Ini/copy.ini"));
+    QVERIFY(doc.actIniSaveAs([&](const QString&) { return copy; }));
+
+    const ProfileFile file(copy);
+    QCOMPARE(file.readInteger(QStringLiteral("KEY"), QStringLiteral("Count")), 2);
+    QCOMPARE(file.readString(QStringLiteral("KEY"), QStringLiteral("KW1")), QStringLiteral("alpha"));
+    QCOMPARE(file.readString(QStringLiteral("KEY"), QStringLiteral("KW2")), QStringLiteral("gamma"));
+    ProjectDocument reread(h.home(), h.dialogs, h.langFile());
+    QVERIFY(reread.loadForRun(copy));
+    QCOMPARE(reread.section<KeywordsSection>()->keywords,
+             (QStringList{QStringLiteral("alpha"), QStringLiteral("gamma")}));
+    QVERIFY(reread.inUse(4));
 }
 
 QTEST_GUILESS_MAIN(TestKeywords)

@@ -72,9 +72,17 @@ bool KeywordsSection::load(const ProfileFile& ini, ProjectDocument&)
     return count > 0;
 }
 
-void KeywordsSection::save(ProfileFile&, ProjectDocument&)
+void KeywordsSection::save(ProfileFile& ini, ProjectDocument&)
 {
-    // Older projects keep this list as it is; nothing edits it any more.
+    // Nothing edits this list any more, so an ordinary save never gets here; a copy of the
+    // project (Save as) takes the list along.
+    if (ini.sectionExists(name()))
+        ini.eraseSection(name());
+    if (keywords.isEmpty())
+        return;
+    ini.writeInteger(name(), QStringLiteral("Count"), int(keywords.size()));
+    for (qsizetype i = 0; i < keywords.size(); ++i)
+        ini.writeString(name(), QStringLiteral("KW%1").arg(i + 1), keywords.at(i));
 }
 
 // --- KEYML
