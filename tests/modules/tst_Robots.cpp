@@ -27,6 +27,7 @@ class TestRobots : public QObject
     void runStep_data();
     void runStep();
     void composedFileIsReadByRobotParser();
+    void refusedWriteEndsTheRun();
     void createSwitch_data();
     void createSwitch();
     void createSwitchNeedsSiteAddress();
@@ -163,6 +164,35 @@ void TestRobots::runStep()
             QCOMPARE(readFileBytes(backup), old);
     }
     QVERIFY(h.dialogs.boxes.empty());
+}
+
+void TestRobots::refusedWriteEndsTheRun()
+{
+    RunHarness h;
+    const QString site = h.path(QStringLiteral("site"));
+    writeFixtureSite(site);
+    const QString target = site + QStringLiteral("/robots.txt");
+    writeFile(target, "old");
+    const QString ini = h.writeProject(QStringLiteral("r.ini"), site,
+                                       robotSection(true, {QStringLiteral("User-agent: *")}) +
+                                           QStringLiteral("[TABLE]\nCount=0\n"));
+    setWriteFaultHookForTesting(
+        [](const QString& path) { return !path.endsWith(QLatin1String("robots.txt")); });
+    const RunResult result = h.runProject(ini);
+    setWriteFaultHookForTesting({});
+
+    QCOMPARE(result.outcome, RunOutcome::Failed);
+    const QString backup = site + QStringLiteral("/robots_20241209143905.txt");
+    // The old file stays kept aside; later modules do not run.
+    QCOMPARE(RunHarness::logLines(result.logFile).mid(4),
+             (QStringList{QStringLiteral("robots Start"),
+                          QStringLiteral("robots old file renamed in ") + backup}));
+    QCOMPARE(readFileBytes(backup), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(h.dialogs.boxes.size(), size_t(1));
+    QCOMPARE(h.dialogs.boxes[0].operation, QStringLiteral("actStartProjectExecute"));
+    QCOMPARE(h.dialogs.boxes[0].text, QStringLiteral("MsgErrorGeneral\r\nIn ") + target +
+                                          QStringLiteral(" kann nicht geschrieben werden"));
 }
 
 // A file composed on the page, saved and written by a run, as a crawler reads it.

@@ -38,6 +38,7 @@ class TestSitemap : public QObject
     void runWorksFromThePageState();
     void runWithoutPageStateReadsTheFile();
     void missingFolderIsReported();
+    void refusedWriteIsReportedAndTheRunGoesOn();
     void failures_data();
     void failures();
     void runOnlyWhenCreateSMIsSet_data();
@@ -568,6 +569,34 @@ void TestSitemap::missingFolderIsReported()
     QCOMPARE(h.dialogs.boxes[0].text,
              QStringLiteral("MsgErrorGeneralDer Ordner %1 existiert nicht").arg(options.projectFolder));
     QVERIFY(!QFileInfo::exists(options.projectFolder));
+}
+
+void TestSitemap::refusedWriteIsReportedAndTheRunGoesOn()
+{
+    RunHarness h;
+    const QString site = makeSite(h, 13);
+    const QString target = site + QStringLiteral("/sitemap.xml");
+    writeFile(target, "old");
+    const QString ini = h.writeProject(QStringLiteral("s.ini"), site,
+                                       sitemapSection(QStringLiteral("Ext=html\nURL=https://example.com\n")) +
+                                           QStringLiteral("[ROBOT]\nCreate=0\n"));
+    setWriteFaultHookForTesting(
+        [](const QString& path) { return !path.endsWith(QLatin1String("sitemap.xml")); });
+    const RunResult result = h.runProject(ini);
+    setWriteFaultHookForTesting({});
+
+    QCOMPARE(result.outcome, RunOutcome::Ready);
+    QCOMPARE(
+        RunHarness::logLines(result.logFile).mid(4),
+        (QStringList{QStringLiteral("Sitemap Start"), QStringLiteral("Sitemap End"),
+                     QStringLiteral("robots Start"), QStringLiteral("robots End"), QStringLiteral("Ready")}));
+    QCOMPARE(h.dialogs.boxes.size(), size_t(1));
+    QCOMPARE(h.dialogs.boxes[0].operation, QStringLiteral("_SitemapSearch"));
+    QCOMPARE(h.dialogs.boxes[0].text, QStringLiteral("MsgErrorGeneralIn ") + target +
+                                          QStringLiteral(" kann nicht geschrieben werden"));
+    // What was done before the failure stays done: the old file is kept aside.
+    QCOMPARE(readFileBytes(site + QStringLiteral("/sitemap_20241209143905.xml")), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestSitemap::failures_data()
