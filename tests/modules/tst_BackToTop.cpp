@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QtTest>
 
 using namespace brindle;
@@ -34,6 +37,7 @@ class TestBackToTop : public QObject
     void moduleOffOrAbsentWritesNothing();
     void widthThatIsNoNumberEndsTheRun();
     void secondRunOnFreshExportGivesTheSameSite();
+    void buttonWorksInABrowser();
     void saveCopiesPictureAndReadsBack();
     void savingAgainDoesNotCopyThePictureAgain();
     void missingPictureStillWritesTheKeys();
@@ -539,6 +543,111 @@ void TestBackToTop::secondRunOnFreshExportGivesTheSameSite()
     QCOMPARE(RunHarness::logLines(second.logFile), RunHarness::logLines(first.logFile));
     const QStringList css = RunHarness::pageLines(site + QStringLiteral("/style/template.css"));
     QCOMPARE(css.count(QStringLiteral("a.back-to-top {")), 1);
+}
+
+namespace
+{
+
+// Scrolls down, waits, clicks the button and waits again, noting what a visitor would see;
+// the result goes into an element the DOM dump shows.
+const char kButtonProbe[] = R"(<script type="text/javascript">
+(function () {
+    var state = [];
+    var b = $('a.back-to-top');
+    function look(when) {
+        state.push(when + ': ' + (b.is(':visible') ? 'shown' : 'hidden') + ' y=' + Math.round(window.scrollY));
+    }
+    // Scroll events queue fades; wait until the page has come to rest (or give up).
+    function settled(then) {
+        var waited = 0;
+        var timer = setInterval(function () {
+            waited += 100;
+            if ((!b.is(':animated') && !$('html, body').is(':animated') && b.queue('fx').length === 0) ||
+                waited > 8000) {
+                clearInterval(timer);
+                then();
+            }
+        }, 100);
+    }
+    $(window).on('load', function () {
+        $('body').css('min-height', '4000px');
+        state.push('buttons ' + b.length + ', first ' + (document.body.firstElementChild === b[0]));
+        state.push('style ' + b.css('position') + ' ' + b.css('width') + ' ' + b.css('background-color') + ' ' +
+                   b.css('border-top-left-radius'));
+        look('top');
+        window.scrollTo(0, 600);
+        $(window).trigger('scroll');
+        setTimeout(function () {
+            settled(function () {
+                look('scrolled');
+                b[0].click();
+                // Half-way through the 700 ms the page is on its way up, not there at once.
+                setTimeout(function () {
+                    state.push('moving ' + (window.scrollY > 0 && window.scrollY < 600));
+                }, 350);
+                setTimeout(function () {
+                    settled(function () {
+                        // Headless time hands out scroll events for script scrolling only
+                        // now and then; a visitor's browser reports the final position.
+                        $(window).trigger('scroll');
+                        settled(function () {
+                            look('clicked');
+                            state.push('address ' + (location.href.indexOf('#') < 0 ? 'unchanged' : 'changed'));
+                            $('body').append($('<pre>').attr('id', 'probe').text(state.join('; ')));
+                        });
+                    });
+                }, 800);
+            });
+        }, 300);
+    });
+})();
+</script>)";
+
+} // namespace
+
+void TestBackToTop::buttonWorksInABrowser()
+{
+    QString browser;
+    for (const char* name : {"chromium", "chromium-browser", "google-chrome"})
+        if (browser.isEmpty())
+            browser = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (browser.isEmpty())
+        QSKIP("no Chromium to run the page in");
+    // The page loads jQuery 1.11.3 from the network; the shipped 2.1.1 has the same API for
+    // everything the button uses and keeps the test offline.
+    const QString jquery = qEnvironmentVariable("BRINDLE_TEST_DATA") +
+                           QStringLiteral("/Templates/brindle_tabsrd/js/jquery-2.1.1.js");
+    if (!QFileInfo(jquery).isFile())
+        QSKIP("jQuery 2.1.1 was not fetched for this build");
+
+    RunHarness h;
+    const QString site = siteIn(h, SiteOptions{});
+    QCOMPARE(h.runProject(h.writeProject(QStringLiteral("p.ini"), site, kFullSection)).outcome,
+             RunOutcome::Ready);
+    QVERIFY(QFile::copy(jquery, site + QStringLiteral("/jquery.js")));
+
+    QStringList page = RunHarness::pageLines(site + QStringLiteral("/page1.html"));
+    QCOMPARE(page.count(kJQueryLine), 1);
+    page.replace(page.indexOf(kJQueryLine), QStringLiteral("    <script src=\"jquery.js\"></script>"));
+    const qsizetype bodyEnd = page.indexOf(QRegularExpression(QStringLiteral("^\\s*</body>$")));
+    page.insert(bodyEnd, QString::fromUtf8(kButtonProbe));
+    const QString probePage = site + QStringLiteral("/probe.html");
+    writePageLines(probePage, page);
+
+    QProcess chromium;
+    chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                             QStringLiteral("--disable-gpu"),
+                             QStringLiteral("--user-data-dir=") + h.path(QStringLiteral("chromium-profile")),
+                             QStringLiteral("--virtual-time-budget=30000"), QStringLiteral("--dump-dom"),
+                             QUrl::fromLocalFile(probePage).toString()});
+    QVERIFY2(chromium.waitForFinished(120000), "Chromium did not finish");
+    const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
+    static const QRegularExpression probe(QStringLiteral(R"(<pre id="probe">(.*?)</pre>)"));
+    const QRegularExpressionMatch m = probe.match(dom);
+    QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("page did not run: ") + dom.left(2000)));
+    QCOMPARE(m.captured(1).replace(QStringLiteral("&quot;"), QStringLiteral("\"")),
+             QStringLiteral("buttons 1, first true; style fixed 60px rgb(0, 128, 0) 30px; top: hidden y=0; "
+                            "scrolled: shown y=600; moving true; clicked: hidden y=0; address unchanged"));
 }
 
 // --- the section ---------------------------------------------------------------------
