@@ -6,7 +6,8 @@
 
 #include <QDateTime>
 
-namespace brindle {
+namespace brindle
+{
 
 int FieldCount(const QString& text, const QString& delimiter)
 {
@@ -32,7 +33,11 @@ QString GetField(const QString& text, const QString& delimiter, quint16 n, Dialo
         dialogs.ShowInfo(QStringLiteral("Elemente zählen bei 1 beginnen!"));
         return QStringLiteral("error");
     }
-    const quint16 c = quint16(FieldCount(text, delimiter));
+    // Compared as the full count: cut to 16 bits, a text of 65,536 fields or more would
+    // claim to have only a few and hide the fields it does have.
+    int c = FieldCount(text, delimiter);
+    if (c < 0)
+        c = 65535; // a failed count
     if (c < n)
         return QString();
     if (delimiter.isEmpty())
@@ -67,7 +72,9 @@ int CountOccurrences(const QString& text, const QString& part)
 
 QString ColorToHtml(quint32 color)
 {
-    const auto hex = [](quint32 byte) { return QStringLiteral("%1").arg(byte & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
+    const auto hex = [](quint32 byte) {
+        return QStringLiteral("%1").arg(byte & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
     return u'#' + hex(color) + hex(color >> 8) + hex(color >> 16);
 }
 
