@@ -26,7 +26,7 @@ class TestHiddenMenu : public QObject
     void runHidesStoredPages();
     void runWithoutCountWritesOnlyItsFrame();
     void hidingManyPagesEqualsHidingThemOneByOne();
-    void eachPageIsWrittenOnce();
+    void eachPageIsReadAndWrittenOnce();
     void tabsModuleHidesItsPages();
     void failedWriteEndsTheRunWithALogOfWhatWasDone();
     void saveWritesTickedPages();
@@ -338,7 +338,7 @@ void TestHiddenMenu::hidingManyPagesEqualsHidingThemOneByOne()
              QStringLiteral("</li>-->-->"));
 }
 
-void TestHiddenMenu::eachPageIsWrittenOnce()
+void TestHiddenMenu::eachPageIsReadAndWrittenOnce()
 {
     RunHarness h;
     SiteOptions options;
@@ -355,11 +355,15 @@ void TestHiddenMenu::eachPageIsWrittenOnce()
         return true;
     });
     DirectRun run(h, settings, site);
+    pageIoCounters() = PageIoCounters{};
     HideMenuItems(run.context, 5);
+    const PageIoCounters io = pageIoCounters();
     setWriteFaultHookForTesting({});
 
     const QStringList files = htmlFilesInFolder(site + u'/', false);
     QCOMPARE(files.size(), 8);
+    QCOMPARE(io.pagesRead, qint64(8));
+    QCOMPARE(io.pagesWritten, qint64(8));
     for (const QString& name : files)
         QCOMPARE(writes.value(QDir::cleanPath(site + u'/' + name)), 1);
     QStringList expected = fixturePageLines(options, 6);

@@ -1,5 +1,6 @@
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
+#include "core/RunContext.h"
 #include "core/SiteListing.h"
 #include "core/TextFiles.h"
 #include "fixtures/FixtureSite.h"
@@ -37,6 +38,7 @@ class TestTables : public QObject
     void runWithUnexpectedMarkup();
     void runGoesOnAfterProblemsWithSingleTables();
     void runWithoutTablesWritesOnlyItsFrame();
+    void tablesOfOnePageReadAndWriteItOnce();
 
     void saveMovesWorkingFilesAndErasesGoneMarkers();
     void longValuesSurviveSaveReadAndRun();
@@ -498,6 +500,41 @@ void TestTables::runWithoutTablesWritesOnlyItsFrame()
     const RunResult result = h.runProject(ini);
     QCOMPARE(RunHarness::logLines(result.logFile), runLog(h, site, {"Table Start", "Table End"}));
     QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/page1.html")), fixturePageLines(options, 1));
+}
+
+void TestTables::tablesOfOnePageReadAndWriteItOnce()
+{
+    RunHarness h;
+    const QString site = h.path(QStringLiteral("site"));
+    SiteOptions options;
+    options.pages = 2;
+    options.tableMarkers = {QStringLiteral("@@@table_aaaaa"), QStringLiteral("@@@table_bbbbb"),
+                            QStringLiteral("@@@table_ccccc")};
+    writeFixtureSite(site, options);
+    QCOMPARE(tableMarkerPage(options, 2), 1);
+    // The third table names the first one's page in another spelling.
+    const QString settings =
+        h.writeSettings(QStringLiteral("p.ini"),
+                        QStringLiteral("[TABLE]\nCount=3\nTABLE1=@@@table_aaaaa\nTABLE2=@@@table_bbbbb\n"
+                                       "TABLE3=@@@table_ccccc\n") +
+                            tableSection(QStringLiteral("@@@table_aaaaa"), QStringLiteral("page1.html")) +
+                            tableSection(QStringLiteral("@@@table_bbbbb"), QStringLiteral("page2.html")) +
+                            tableSection(QStringLiteral("@@@table_ccccc"), QStringLiteral("./page1.html")));
+    const RunInputs inputs = h.inputsFor(settings, site);
+    RunContext context(inputs, h.dialogs);
+    context.Log.create(h.path(QStringLiteral("Prot")), h.now);
+    context.ProjectIni = ProfileFile(settings);
+    pageIoCounters() = PageIoCounters{};
+
+    DoTables(context, 3);
+
+    QCOMPARE(pageIoCounters().pagesRead, qint64(2));
+    QCOMPARE(pageIoCounters().pagesWritten, qint64(2));
+    const QStringList page1 = RunHarness::pageLines(site + QStringLiteral("/page1.html"));
+    QCOMPARE(page1.count(kStart), qsizetype(2));
+    QCOMPARE(page1.count(kEnd), qsizetype(2));
+    QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/page2.html")).count(kStart), qsizetype(1));
+    QCOMPARE(context.Log.linesWritten(), 0);
 }
 
 // ---------------------------------------------------------------------------------------

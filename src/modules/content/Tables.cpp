@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace brindle
 {
@@ -317,43 +318,73 @@ QStringList placeTable(QStringList& lines, int k, const QString& marker, const Q
 void DoTables(RunContext& context, int count)
 {
     const QString folder = nativeSeparators(context.inputs.projectFolderField);
-    for (int i = 1; i <= count; ++i) {
-        const QString key = context.ProjectIni.readString(kTableSection, tableKey(i));
-        if (key.trimmed().isEmpty()) {
-            context.log(QStringLiteral("Tablename No. ") + QString::number(i) + QStringLiteral(" is empty"));
-            continue;
+    // Several tables in one page: the page is read once and written once, each table placed
+    // into the lines the previous one left, as if each had read the page afresh.
+    struct Page {
+        QString file; // canonical, so two spellings of one page share their lines
+        QString path; // as the first table named it
+        QStringList lines;
+        bool changed = false;
+    };
+    std::vector<Page> pages;
+    auto writeChanged = [&] {
+        for (Page& page : pages) {
+            if (page.changed)
+                writePageLines(page.path, page.lines);
+            page.changed = false;
         }
-        const QString path =
-            folder + u'/' + nativeSeparators(context.ProjectIni.readString(key, QStringLiteral("Src")));
-        if (!QFileInfo(path).isFile()) {
-            context.dialogs.ShowFunctionError(QStringLiteral("_DoTables:"),
-                                              context.msg(QStringLiteral("MsgFile5")) + path +
-                                                  context.msg(QStringLiteral("MsgFile8")));
-            context.log(QStringLiteral("ERROR: File \"") + path + QStringLiteral("\" not found!"));
-            continue;
-        }
-        context.WorkLines = context.readPage(path);
-        const QStringList tableLines =
-            readListValue(context.ProjectIni.readString(key, QStringLiteral("HTML")));
-        if (tableLines.join(QString()).trimmed().isEmpty() || context.WorkLines.isEmpty())
-            continue;
-        int k = -1;
-        for (qsizetype n = 0; n < context.WorkLines.size(); ++n) {
-            if (context.WorkLines.at(n).contains(key)) {
-                k = int(n);
-                break;
+    };
+    try {
+        for (int i = 1; i <= count; ++i) {
+            const QString key = context.ProjectIni.readString(kTableSection, tableKey(i));
+            if (key.trimmed().isEmpty()) {
+                context.log(QStringLiteral("Tablename No. ") + QString::number(i) +
+                            QStringLiteral(" is empty"));
+                continue;
             }
+            const QString path =
+                folder + u'/' + nativeSeparators(context.ProjectIni.readString(key, QStringLiteral("Src")));
+            const QFileInfo info(path);
+            if (!info.isFile()) {
+                context.dialogs.ShowFunctionError(QStringLiteral("_DoTables:"),
+                                                  context.msg(QStringLiteral("MsgFile5")) + path +
+                                                      context.msg(QStringLiteral("MsgFile8")));
+                context.log(QStringLiteral("ERROR: File \"") + path + QStringLiteral("\" not found!"));
+                continue;
+            }
+            const QString file = info.canonicalFilePath();
+            auto page =
+                std::find_if(pages.begin(), pages.end(), [&](const Page& p) { return p.file == file; });
+            if (page == pages.end()) {
+                pages.push_back({file, path, context.readPage(path), false});
+                page = pages.end() - 1;
+            }
+            const QStringList tableLines =
+                readListValue(context.ProjectIni.readString(key, QStringLiteral("HTML")));
+            if (tableLines.join(QString()).trimmed().isEmpty() || page->lines.isEmpty())
+                continue;
+            int k = -1;
+            for (qsizetype n = 0; n < page->lines.size(); ++n) {
+                if (page->lines.at(n).contains(key)) {
+                    k = int(n);
+                    break;
+                }
+            }
+            if (k < 0) {
+                context.log(QStringLiteral("ERROR: Table-Key \"") + key +
+                            QStringLiteral("\" not found in file \"") + path + QStringLiteral("\"!"));
+                continue;
+            }
+            for (const QString& line : placeTable(page->lines, k, key, tableLines))
+                context.log(line);
+            page->changed = true;
         }
-        if (k < 0) {
-            context.log(QStringLiteral("ERROR: Table-Key \"") + key +
-                        QStringLiteral("\" not found in file \"") + path + QStringLiteral("\"!"));
-            continue;
-        }
-        for (const QString& line : placeTable(context.WorkLines, k, key, tableLines))
-            context.log(line);
-        writePageLines(path, context.WorkLines);
+    } catch (...) {
+        // Tables placed before the failure stay placed, as they would had each been saved at once.
+        writeChanged();
+        throw;
     }
-    context.WorkLines.clear();
+    writeChanged();
 }
 
 void runTablesStep(RunContext& context)
