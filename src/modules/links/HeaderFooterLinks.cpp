@@ -125,7 +125,7 @@ QString blockEndMarker(const Twin& twin)
 }
 
 // Release 13 and later: wraps the subjects of the first line that holds any of them in
-// links. Returns true when the page was written.
+// links; the page is written only when a line changed.
 void linkSubjects(const Twin& twin, const QString& page, QStringList& lines,
                   const std::vector<RunArea>& areas, int& lastArea, RunContext& context)
 {
