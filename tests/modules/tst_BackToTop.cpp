@@ -751,6 +751,14 @@ void TestBackToTop::savingAgainDoesNotCopyThePictureAgain()
     const QString target = p.site + QStringLiteral("style/knopf.png");
     QCOMPARE(bytesOf(target), QByteArray("first"));
 
+    // A copy of the project under a new name finds the same picture in the site: no question.
+    QVERIFY(p.doc.actIniSaveAs([&](const QString&) { return h.path(QStringLiteral("Ini/copy.ini")); }));
+    const ProfileFile copy(h.path(QStringLiteral("Ini/copy.ini")));
+    QCOMPARE(copy.readString(QStringLiteral("BACKTOTOP"), QStringLiteral("Image")),
+             QStringLiteral("knopf.png"));
+    QCOMPARE(copy.readString(QStringLiteral("BACKTOTOP"), QStringLiteral("ImageOriginal")), source);
+    QVERIFY(h.dialogs.boxes.empty());
+
     // The page still shows the picked path; another edit and save must not copy again.
     picture(h, QStringLiteral("knopf.png"), QByteArray("second"));
     s.width = 70;

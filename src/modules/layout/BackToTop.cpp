@@ -13,6 +13,7 @@
 #include "core/TextRoutines.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace brindle
@@ -90,6 +91,15 @@ QStringList bodyScriptLines(const QString& scrollPixels)
     };
 }
 
+bool sameContent(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    return fa.readAll() == fb.readAll();
+}
+
 QString samePathKey(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -164,10 +174,12 @@ void BackToTopSection::save(ProfileFile& ini, ProjectDocument& document)
         const QString source = nativeSeparators(image);
         const QString fileName = QFileInfo(source).fileName();
         const QString target = projectFolder + QStringLiteral("style/") + fileName;
-        // The page keeps showing the picked path after a save; saving again with the same
-        // picture must not copy it (and ask to replace it) each time, unless the site lacks it.
-        const bool alreadyCopied =
-            image == ini.readString(kSection, QStringLiteral("ImageOriginal")) && QFileInfo::exists(target);
+        // The page keeps showing the picked path after a save; saving again (or saving a copy
+        // of the project) must not copy the picture and ask to replace it each time, unless
+        // the site lacks it.
+        const bool alreadyCopied = QFileInfo::exists(target) &&
+                                   (image == ini.readString(kSection, QStringLiteral("ImageOriginal")) ||
+                                    sameContent(source, target));
         // Without a project folder the target would land in whatever folder we run in.
         if (!projectFolder.trimmed().isEmpty() && !alreadyCopied && QFileInfo(source).isFile() &&
             samePathKey(source) != samePathKey(target))
