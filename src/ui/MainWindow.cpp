@@ -156,7 +156,13 @@ MainWindow::MainWindow(const QString& programFolder, Dialogs& dialogs, QWidget* 
     onDocumentChanged();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Tearing the widgets down moves the focus and clears lists; none of that is a command.
+    for (QObject* object : findChildren<QObject*>())
+        object->disconnect(this);
+    m_doc->disconnect(this);
+}
 
 QString MainWindow::msg(const char* key) const
 {
