@@ -126,6 +126,9 @@ bool ProjectDocument::Save(const QString& fileName)
         m_ini = std::make_unique<ProfileFile>(fileName);
     }
     ProfileFile& ini = *m_ini;
+    // Sections whose changes are on their way to the disk; if the write fails they stay
+    // changed, so the next Save writes them again.
+    std::vector<ProjectSection*> pending;
     try {
         ini.setDeferWrites(true);
         // The wizards keep their sections in the project file themselves; a copy of the
@@ -156,8 +159,12 @@ bool ProjectDocument::Save(const QString& fileName)
                 continue;
             // A copy under a new name holds the whole project, not only what changed.
             if (s->wantsSave() || saveAs) {
-                s->save(ini, *this);
+                // Cleared first, so that a section whose save fails in its own error
+                // handling can keep its flag set for the next Save.
+                if (s->changed())
+                    pending.push_back(s);
                 s->setChanged(false);
+                s->save(ini, *this);
             }
         }
         ini.setDeferWrites(false);
@@ -167,6 +174,8 @@ bool ProjectDocument::Save(const QString& fileName)
             ini.setDeferWrites(false);
         } catch (...) {
         }
+        for (ProjectSection* s : pending)
+            s->setChanged(true);
         m_dialogs.ShowFunctionError(QStringLiteral("_Save"),
                                     m_messages(QStringLiteral("MsgErrorOnSave")) + QStringLiteral("\r\n") + errorText(e));
         emit changed();

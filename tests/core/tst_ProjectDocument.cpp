@@ -1,5 +1,6 @@
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
+#include "core/TextFiles.h"
 #include "fixtures/FixtureSite.h"
 #include "modules/links/BackgroundImage.h"
 #include "support/RunHarness.h"
@@ -26,6 +27,7 @@ private slots:
     void openAsksAboutUnsavedChanges_data();
     void openAsksAboutUnsavedChanges();
     void closeAsksWithoutCancelAndStartsNew();
+    void failedWriteKeepsChangesForTheNextSave();
 
 private:
     struct Fixture {
@@ -227,6 +229,32 @@ void TestProjectDocument::closeAsksWithoutCancelAndStartsNew()
     QVERIFY(QFileInfo::exists(first));
     QCOMPARE(f.doc.projectName(), QStringLiteral("MsgNew_20241209144000"));
     QVERIFY(f.doc.projectFolder().isEmpty());
+}
+
+void TestProjectDocument::failedWriteKeepsChangesForTheNextSave()
+{
+    Fixture f;
+    const QString path = f.h.writeProject(QStringLiteral("p.ini"), f.site);
+    QVERIFY(f.doc.openPath(path));
+    auto* bg = f.doc.section<BackgroundImageSection>();
+    bg->picturePath = QStringLiteral("/pictures/sky.jpg");
+    f.doc.markChanged(*bg);
+
+    setWriteFaultHookForTesting([](const QString&) { return false; });
+    const bool saved = f.doc.actIniSave();
+    setWriteFaultHookForTesting({});
+
+    QVERIFY(!saved);
+    QCOMPARE(f.h.dialogs.boxes.size(), size_t(1));
+    QCOMPARE(f.h.dialogs.boxes[0].operation, QStringLiteral("_Save"));
+    QCOMPARE(f.h.dialogs.boxes[0].text,
+             QStringLiteral("MsgErrorOnSave\r\nIn %1 kann nicht geschrieben werden").arg(path));
+    QVERIFY(bg->changed());
+    QVERIFY(f.doc.isModified());
+    QVERIFY(!ProfileFile(path).sectionExists("BGIMAGE"));
+
+    QVERIFY(f.doc.actIniSave());
+    QCOMPARE(ProfileFile(path).readString("BGIMAGE", "BGImgPath"), QStringLiteral("/pictures/sky.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestProjectDocument)
