@@ -181,26 +181,7 @@ void MainWindow::buildChrome()
     setWindowTitle(QStringLiteral("Brindlework"));
     addActions(findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly));
 
-    QStyle* s = style();
-    auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p); };
-    m_ui->actIniNew->setIcon(icon(QStyle::SP_FileIcon));
-    m_ui->actIniOpen->setIcon(icon(QStyle::SP_DialogOpenButton));
-    m_ui->actIniClose->setIcon(icon(QStyle::SP_DialogCloseButton));
-    m_ui->actIniSave->setIcon(icon(QStyle::SP_DialogSaveButton));
-    m_ui->actIniSaveAs->setIcon(icon(QStyle::SP_DriveHDIcon));
-    m_ui->actDeadLinks->setIcon(icon(QStyle::SP_BrowserReload));
-    m_ui->actEaRModules->setIcon(icon(QStyle::SP_FileDialogDetailedView));
-    m_ui->actStartPGR->setIcon(icon(QStyle::SP_MediaPlay));
-    m_ui->actHelp->setIcon(icon(QStyle::SP_DialogHelpButton));
-    m_ui->actStartProject->setIcon(icon(QStyle::SP_MediaPlay));
-    m_ui->actOpenSrcFolder->setIcon(icon(QStyle::SP_DirOpenIcon));
-    m_ui->actLogOpen->setIcon(icon(QStyle::SP_FileDialogContentsView));
-    m_ui->actLogDelete->setIcon(icon(QStyle::SP_TrashIcon));
-    m_ui->actCloseProggi->setIcon(icon(QStyle::SP_TitleBarCloseButton));
-    m_ui->actInfoNext->setIcon(icon(QStyle::SP_ArrowRight));
-    m_ui->actInfoPrev->setIcon(icon(QStyle::SP_ArrowLeft));
-    m_ui->sbtnPathProject->setIcon(icon(QStyle::SP_DirIcon));
-    m_ui->sbbtnStart->setIcon(icon(QStyle::SP_MediaPlay));
+    applyIcons();
     m_ui->sbbtnStart->setIconSize(QSize(22, 22));
 
     // Toolbar and page buttons show their commands.
@@ -388,6 +369,31 @@ void MainWindow::buildChrome()
         return text;
     };
     showLogViewer = [this](const QString& logFile) { openLogViewer(logFile); };
+}
+
+void MainWindow::applyIcons()
+{
+    // Taken from the style each time the skin changes, so they suit the colours.
+    QStyle* s = style();
+    auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p); };
+    m_ui->actIniNew->setIcon(icon(QStyle::SP_FileIcon));
+    m_ui->actIniOpen->setIcon(icon(QStyle::SP_DialogOpenButton));
+    m_ui->actIniClose->setIcon(icon(QStyle::SP_DialogCloseButton));
+    m_ui->actIniSave->setIcon(icon(QStyle::SP_DialogSaveButton));
+    m_ui->actIniSaveAs->setIcon(icon(QStyle::SP_DialogSaveButton));
+    m_ui->actDeadLinks->setIcon(icon(QStyle::SP_BrowserReload));
+    m_ui->actEaRModules->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    m_ui->actStartPGR->setIcon(icon(QStyle::SP_MediaPlay));
+    m_ui->actHelp->setIcon(icon(QStyle::SP_DialogHelpButton));
+    m_ui->actStartProject->setIcon(icon(QStyle::SP_MediaPlay));
+    m_ui->actOpenSrcFolder->setIcon(icon(QStyle::SP_DirOpenIcon));
+    m_ui->actLogOpen->setIcon(icon(QStyle::SP_FileDialogContentsView));
+    m_ui->actLogDelete->setIcon(icon(QStyle::SP_TrashIcon));
+    m_ui->actCloseProggi->setIcon(icon(QStyle::SP_TitleBarCloseButton));
+    m_ui->actInfoNext->setIcon(icon(QStyle::SP_ArrowRight));
+    m_ui->actInfoPrev->setIcon(icon(QStyle::SP_ArrowLeft));
+    m_ui->sbtnPathProject->setIcon(icon(QStyle::SP_DirIcon));
+    m_ui->sbbtnStart->setIcon(icon(QStyle::SP_MediaPlay));
 }
 
 void MainWindow::connectCommands()
@@ -610,6 +616,7 @@ void MainWindow::changeSkin(const QString& name)
     m_skin = applySkin(name);
     m_ui->scbSkin->setCurrentIndex(m_ui->scbSkin->findText(m_skin));
     m_statusPanels[2]->setText(QStringLiteral("Skin: ") + m_skin);
+    applyIcons();
     refreshNavigation();
 }
 

@@ -84,6 +84,7 @@ class MainWindow : public QMainWindow
   private:
     // creation
     void buildChrome();
+    void applyIcons();
     void connectCommands();
     void readAppSettings();
     void setLanguageFile();
