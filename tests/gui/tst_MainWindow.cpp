@@ -457,6 +457,11 @@ void TestMainWindow::typedProjectFolderAppliesWhenDone()
     QCOMPARE(w->document().projectFolder(), site);
     QCOMPARE(w->document().release(), 13);
     QVERIFY(child<QAction>(*w, "actOpenSrcFolder")->isEnabled());
+    trigger(*w, "actOpenSrcFolder");
+    QCOMPARE(d.opened, QStringList{site});
+    d.openSucceeds = false;
+    trigger(*w, "actOpenSrcFolder");
+    QVERIFY(d.boxes.empty()); // the file manager's refusal is not reported
 
     // The browse button puts the chosen folder in with a separator at its end.
     w->choosers.folder = [&](const QString&, const QString& start) {
@@ -991,6 +996,19 @@ void TestMainWindow::documentsOfTheProgram()
     ebook->trigger();
     QCOMPARE(d.opened.last(), book);
     QVERIFY(d.boxes.empty());
+
+    // More skins: only after the user agreed to go online.
+    d.answers = {BoxAnswer::No, BoxAnswer::Yes};
+    const int openedBefore = int(d.opened.size());
+    trigger(*w, "actSkinDownload");
+    QCOMPARE(int(d.opened.size()), openedBefore);
+    trigger(*w, "actSkinDownload");
+    QCOMPARE(int(d.opened.size()), openedBefore + 1);
+    QVERIFY(d.opened.last().startsWith(QLatin1String("https://")));
+    QCOMPARE(d.count(Kind::Question), 2);
+    QVERIFY(d.boxes[0].text.startsWith(QLatin1String("Dieses Programm nutzt Skins der Version ")));
+    QVERIFY(!d.boxes[0].withCancel);
+    d.clear();
 
     // Refusals are reported each in its own way.
     d.openSucceeds = false;
