@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/FolderOps.h"
 #include "core/Messages.h"
+#include "core/PageLines.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -52,14 +53,6 @@ QString cssColor(const QString& setting, const char* runDefault)
     if (setting == QLatin1String(runDefault))
         return setting;
     return ColorToHtml(quint32(toInteger(setting)));
-}
-
-qsizetype firstLineContaining(const QStringList& lines, const QString& text, qsizetype from = 0)
-{
-    for (qsizetype i = from; i < lines.size(); ++i)
-        if (lines.at(i).contains(text))
-            return i;
-    return -1;
 }
 
 QStringList bodyScriptLines(const QString& scrollPixels)

@@ -2,6 +2,7 @@
 
 #include "core/BrindleError.h"
 #include "core/Dialogs.h"
+#include "core/PageLines.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -68,14 +69,6 @@ QString replaceFirst(QString text, const QString& placeholder, const QString& va
     if (at >= 0)
         text.replace(at, placeholder.size(), value);
     return text;
-}
-
-qsizetype firstLineContaining(const QStringList& lines, const QString& text, qsizetype from = 0)
-{
-    for (qsizetype i = from; i < lines.size(); ++i)
-        if (lines.at(i).contains(text))
-            return i;
-    return -1;
 }
 
 int colorValue(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "core/BrindleError.h"
 #include "core/Dialogs.h"
+#include "core/PageLines.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -41,14 +42,6 @@ QString trimBlanksAndTabs(const QString& text)
     while (end > begin && blank(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
-}
-
-qsizetype firstLineContaining(const QStringList& lines, const QString& part)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).contains(part))
-            return i;
-    return -1;
 }
 
 } // namespace
