@@ -45,6 +45,8 @@ class TestProjectLinks : public QObject
     void runWithoutPairsOrSection_data();
     void runWithoutPairsOrSection();
     void thirtyPairsReadAndWriteEachPageOnce();
+    void runGivesWhatReplacingPairByPairGives_data();
+    void runGivesWhatReplacingPairByPairGives();
     void unwritablePageEndsTheRun();
 };
 
@@ -784,6 +786,98 @@ void TestProjectLinks::thirtyPairsReadAndWriteEachPageOnce()
     QCOMPARE(context.SearchCount, 30);
     QCOMPARE(context.SearchText, pairs.last().first);
     QCOMPARE(context.ReplaceText, pairs.last().second);
+}
+
+void TestProjectLinks::runGivesWhatReplacingPairByPairGives_data()
+{
+    // The step does not try every pair on every line; whatever it skips must be what plain
+    // replacing, pair after pair over the whole page, would have left alone.
+    QTest::addColumn<QStringList>("searches");
+    QTest::addColumn<QStringList>("replaces");
+    QTest::addColumn<QStringList>("lines");
+
+    QStringList foopad;
+    for (int i = 1; i <= 40; ++i)
+        foopad << anchor(QStringLiteral("page%1.html").arg(i)) + QStringLiteral("Page %1</a> | ").arg(i);
+    QTest::newRow("menu and footer lines, other letter case, a beginning too near the end")
+        << QStringList{anchor(QStringLiteral("page2.html")), anchor(QStringLiteral("page10.html")),
+                       anchor(QStringLiteral("page1.html"))}
+        << QStringList{anchor(QStringLiteral("../two.html")), anchor(QStringLiteral("shop/page10.html")),
+                       anchor(QStringLiteral("https://example.invalid/one"))}
+        << QStringList{QStringLiteral("\t\t<a href=\"page10.html\">Page 10</a>"),
+                       QStringLiteral("<A HREF=\"PAGE1.HTML\">one</A><a href=\"page3.html\">three</a>"),
+                       QStringLiteral("plain text"),
+                       QString(),
+                       foopad.join(QString()),
+                       QStringLiteral("ends in <a href=\"page1.ht")};
+    QTest::newRow("a later pair sees what an earlier one wrote, not the other way round")
+        << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html")),
+                       anchor(QStringLiteral("c.html"))}
+        << QStringList{anchor(QStringLiteral("b.html")), anchor(QStringLiteral("c.html")),
+                       anchor(QStringLiteral("a.html"))}
+        << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("c.html")),
+                       anchor(QStringLiteral("b.html")) + anchor(QStringLiteral("A.HTML"))};
+    QTest::newRow("beginnings that overlap")
+        << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html"))}
+        << QStringList{anchor(QStringLiteral("x.html")), anchor(QStringLiteral("y.html"))}
+        << QStringList{QStringLiteral("<a href=\"<a href=\"b.html\">x</a>")};
+    QTest::newRow("matches of two pairs overlapping")
+        << QStringList{QStringLiteral("<a href=\"a"), QStringLiteral("<a href=\"ab"),
+                       anchor(QStringLiteral("c.html"))}
+        << QStringList{QStringLiteral("<a href=\"z"), QStringLiteral("<a href=\"y"),
+                       anchor(QStringLiteral("d.html"))}
+        << QStringList{QStringLiteral("<a href=\"abc.html\">") + anchor(QStringLiteral("c.html"))};
+    QTest::newRow("search texts without a common beginning, letters outside ASCII")
+        << QStringList{anchor(QStringLiteral("Über.html")), QStringLiteral("grüße"),
+                       anchor(QStringLiteral("Ärger.html"))}
+        << QStringList{anchor(QStringLiteral("ueber.html")), QStringLiteral("Hallo"),
+                       anchor(QStringLiteral("aerger.html"))}
+        << QStringList{QStringLiteral("<A HREF=\"über.HTML\">GRÜßE</A>"),
+                       QStringLiteral("<a href=\"ärger.html\">x</a> Grüße")};
+    QTest::newRow("shared beginning outside ASCII")
+        << QStringList{anchor(QStringLiteral("Über.html")), anchor(QStringLiteral("Übel.html"))}
+        << QStringList{anchor(QStringLiteral("1.html")), anchor(QStringLiteral("2.html"))}
+        << QStringList{QStringLiteral("<a href=\"üBEL.html\"><a href=\"über.html\">")};
+    QTest::newRow("a character beyond the basic plane in a search text")
+        << QStringList{anchor(QStringLiteral("\U0001F600.html")), anchor(QStringLiteral("page1.html"))}
+        << QStringList{anchor(QStringLiteral("smile.html")), anchor(QStringLiteral("\U0001F600.html"))}
+        << QStringList{anchor(QStringLiteral("\U0001F600.html")) + anchor(QStringLiteral("PAGE1.html"))};
+    QTest::newRow("a pair without replacement between two others")
+        << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html")),
+                       anchor(QStringLiteral("c.html"))}
+        << QStringList{anchor(QStringLiteral("x.html")), QString(), anchor(QStringLiteral("y.html"))}
+        << QStringList{anchor(QStringLiteral("a.html")) + anchor(QStringLiteral("b.html")) +
+                       anchor(QStringLiteral("c.html"))};
+}
+
+void TestProjectLinks::runGivesWhatReplacingPairByPairGives()
+{
+    QFETCH(QStringList, searches);
+    QFETCH(QStringList, replaces);
+    QFETCH(QStringList, lines);
+    QList<QPair<QString, QString>> pairs;
+    QStringList expected = lines;
+    for (qsizetype i = 0; i < searches.size(); ++i) {
+        pairs.append({searches.at(i), replaces.at(i)});
+        if (!replaces.at(i).isEmpty())
+            expected = replaced(expected, searches.at(i), replaces.at(i));
+    }
+    QVERIFY(expected != lines);
+
+    RunHarness h;
+    const QString site = h.path(QStringLiteral("site"));
+    QVERIFY(QDir().mkpath(site));
+    writeBytes(site + QStringLiteral("/t.html"),
+               (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    const QString iniPath = h.writeProject(QStringLiteral("p.ini"), site, linksSection(pairs));
+    RunInputs inputs = h.inputsFor(iniPath, site);
+    RunContext context(inputs, h.dialogs);
+    context.Log.create(h.path(QStringLiteral("Prot")), h.now);
+    context.ProjectIni = ProfileFile(iniPath);
+    runProjectLinksStep(context);
+    context.Log.close();
+
+    QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/t.html")), expected);
 }
 
 void TestProjectLinks::unwritablePageEndsTheRun()

@@ -117,8 +117,9 @@ class ProjectLinksSection : public ProjectSection
     void showTips(ProjectDocument& document) const;
 };
 
-// Run step of the project links: "Start Link", the page list and one call of
-// DoProjectLinks per page. Errors are not caught here: they end the run.
+// Run step of the project links: "Start Link", the page list and, for every page, what
+// DoProjectLinks does (the pairs are prepared once for all pages). Errors are not caught
+// here: they end the run.
 void runProjectLinksStep(RunContext& context);
 
 // Applies every Search/Replace pair of LINKS to the page PageList[PageIndex]. The page is
