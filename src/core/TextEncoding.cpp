@@ -104,20 +104,23 @@ QByteArray encodeText(const QString& text, TextEncoding encoding)
 
 QStringList splitLines(const QString& text)
 {
+    // Every step reads its pages through here, thousands of lines each on a large site: a
+    // plain pointer walk that tests the rare characters up to CR only once per character.
     QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* start = begin;
+    for (const QChar* c = begin; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (u > u'\r' || (u != u'\r' && u != u'\n'))
+            continue;
+        lines.append(QString(start, c - start));
+        if (u == u'\r' && c + 1 < end && c[1] == u'\n')
+            ++c;
+        start = c + 1;
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    if (start < end)
+        lines.append(QString(start, end - start));
     return lines;
 }
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace brindle
 {
 
@@ -18,14 +20,17 @@ WriteFaultHook& faultHook()
 
 QByteArray joinCrLf(const QStringList& lines)
 {
-    QString text;
+    // Filled in place: appending two short pieces per line cost more than the encoding.
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
-    text.reserve(size);
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
     for (const QString& line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
+        std::copy_n(line.constData(), line.size(), out);
+        out += line.size();
+        *out++ = u'\r';
+        *out++ = u'\n';
     }
     return text.toUtf8();
 }
