@@ -1,5 +1,7 @@
 #include "ProcessingRun.h"
 
+#include "FileReplacement.h"
+
 #include "BrindleError.h"
 #include "Dialogs.h"
 #include "PathText.h"
@@ -126,6 +128,8 @@ RunResult actStartProjectExecute(const RunInputs& inputs, Dialogs& dialogs)
 
         for (const RunStep& step : moduleRunSteps())
             step.run(context);
+        // "Ready" promises that the pages are on the disk.
+        settleWrittenPages(QFileInfo(startPage).absolutePath());
 
         context.log(QStringLiteral("Ready"));
         result.outcome = RunOutcome::Ready;
@@ -136,6 +140,7 @@ RunResult actStartProjectExecute(const RunInputs& inputs, Dialogs& dialogs)
                                       msg(QStringLiteral("MsgError")) + QStringLiteral("\r\n") + startPage);
     } catch (const std::exception& e) {
         result.outcome = RunOutcome::Failed;
+        finishPendingRemovals();
         dialogs.ShowFunctionError(QStringLiteral("actStartProjectExecute"),
                                   msg(QStringLiteral("MsgErrorGeneral")) + QStringLiteral("\r\n") + errorText(e));
     }

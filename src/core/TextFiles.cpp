@@ -1,6 +1,7 @@
 #include "TextFiles.h"
 
 #include "BrindleError.h"
+#include "FileReplacement.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -95,11 +96,17 @@ QByteArray readFileBytes(const QString& path)
     return bytes;
 }
 
+PageText pageFromBytes(const QByteArray& bytes)
+{
+    const DecodedText decoded = decodeUtf8Page(bytes);
+    return PageText{splitLines(decoded.text), decoded.hadInvalidBytes};
+}
+
 PageText readPage(const QString& path)
 {
-    const DecodedText decoded = decodeUtf8Page(readFileBytes(path));
+    PageText page = pageFromBytes(readFileBytes(path));
     ++pageIoCounters().pagesRead;
-    return PageText{splitLines(decoded.text), decoded.hadInvalidBytes};
+    return page;
 }
 
 QStringList readPageLines(const QString& path)
@@ -112,10 +119,31 @@ QByteArray encodePageLines(const QStringList& lines)
     return QByteArray("\xEF\xBB\xBF", 3) + joinCrLf(lines);
 }
 
+void writePageBytes(const QString& path, const QByteArray& bytes)
+{
+    // Pages are rewritten by the thousand in a run, which makes them durable at its end.
+    switch (replaceRegularFile(path, bytes, faultHook())) {
+    case ReplaceResult::Done:
+        break;
+    case ReplaceResult::Refused:
+        throw BrindleError(cannotWriteMessage(path));
+    case ReplaceResult::NotApplicable:
+        writeFileAtomically(path, bytes);
+        break;
+    }
+    ++pageIoCounters().pagesWritten;
+}
+
 void writePageLines(const QString& path, const QStringList& lines)
 {
-    writeFileAtomically(path, encodePageLines(lines));
-    ++pageIoCounters().pagesWritten;
+    writePageBytes(path, encodePageLines(lines));
+}
+
+void settleWrittenPages(const QString& folder)
+{
+    finishPendingRemovals();
+    if (!syncFolderToDisk(folder))
+        throw BrindleError(cannotWriteMessage(folder));
 }
 
 DecodedText readTextBySystem(const QString& path)

@@ -47,10 +47,19 @@ struct PageText {
 
 // A page of the exported site: UTF-8 (a BOM is honoured), lines split at CR LF, LF or CR.
 PageText readPage(const QString& path);
+// The same for a page's bytes already read.
+PageText pageFromBytes(const QByteArray& bytes);
 QStringList readPageLines(const QString& path);
 
-// Writes a page back as UTF-8 with BOM, lines joined by CR LF and a final CR LF.
+// Writes a page back as UTF-8 with BOM, lines joined by CR LF and a final CR LF. Pages are
+// replaced whole, but reach the disk only when the run settles its folder (settleWrittenPages).
 void writePageLines(const QString& path, const QStringList& lines);
+// Replaces a page with bytes already in that form (see PageBytes.h).
+void writePageBytes(const QString& path, const QByteArray& bytes);
+
+// Ends the run's page writing: waits for the helper that removes replaced texts, then writes
+// the file system holding `folder` to the disk. Raises when the system reports a failure.
+void settleWrittenPages(const QString& folder);
 // The bytes writePageLines puts on disk.
 QByteArray encodePageLines(const QStringList& lines);
 

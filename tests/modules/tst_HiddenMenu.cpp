@@ -1,4 +1,5 @@
 #include "core/ProcessingLog.h"
+#include "core/PageBytes.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
 #include "core/RunContext.h"
@@ -22,6 +23,9 @@ class TestHiddenMenu : public QObject
   private slots:
     void entryInLines_data();
     void entryInLines();
+    void bytesGiveWhatLinesGive_data();
+    void bytesGiveWhatLinesGive();
+    void namesWithAngleBracketsTakeTheLineWay();
     void runHidesStoredPages_data();
     void runHidesStoredPages();
     void runWithoutCountWritesOnlyItsFrame();
@@ -124,6 +128,33 @@ struct DirectRun {
 
 } // namespace
 
+namespace
+{
+
+// What hiding `pages` one after the other does through lines, against the bytes routine
+// that hides them all in one go.
+void compareBytesWithLines(const QStringList& lines, const QStringList& pages)
+{
+    QVERIFY(hidingInBytesIsExact(pages));
+    QStringList hiddenLines = lines;
+    std::vector<QStringList> lineLogs(size_t(pages.size()));
+    bool changed = false;
+    for (qsizetype j = 0; j < pages.size(); ++j)
+        if (!pages.at(j).trimmed().isEmpty())
+            changed = HideMenuEntryInLines(hiddenLines, pages.at(j), lineLogs[size_t(j)]) || changed;
+
+    const std::optional<QByteArray> canonical = canonicalPageBytes(encodePageLines(lines));
+    QVERIFY(canonical.has_value());
+    std::vector<QStringList> byteLogs(size_t(pages.size()));
+    const std::optional<QByteArray> hidden = HideMenuEntriesInPageBytes(*canonical, pages, byteLogs);
+    QCOMPARE(hidden.has_value(), changed);
+    if (hidden)
+        QCOMPARE(*hidden, encodePageLines(hiddenLines));
+    QCOMPARE(byteLogs, lineLogs);
+}
+
+} // namespace
+
 void TestHiddenMenu::entryInLines_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -214,6 +245,7 @@ void TestHiddenMenu::entryInLines_data()
 void TestHiddenMenu::entryInLines()
 {
     QFETCH(QStringList, lines);
+    const QStringList original = lines;
     QFETCH(QString, page);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, log);
@@ -223,6 +255,62 @@ void TestHiddenMenu::entryInLines()
     QCOMPARE(lines, expected);
     QCOMPARE(actualLog, log);
     QCOMPARE(changed, log.contains(QStringLiteral("    Hide Menu OK")));
+    compareBytesWithLines(original, {page});
+}
+
+
+void TestHiddenMenu::bytesGiveWhatLinesGive_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("pages");
+
+    const QString pad = QStringLiteral("<div id=\"zqFooPad\"><a href=\"a.html\">A</a> | <a href=\"b.html\">B</a> | "
+                                       "<a href=\"c.html\">C</a> | </div>");
+    // Entries that share a line: one page's "-->" and the next page's "<!--" meet at one place.
+    const QStringList shared{QStringLiteral("<ul><li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"a.html\">A</a>"),
+                             QStringLiteral("</li><li id=\"zqMnMnNode2\">"), QStringLiteral("<a href=\"b.html\">B</a>"),
+                             QStringLiteral("</li></ul>"), pad};
+    QTest::newRow("shared line, a then b") << shared << QStringList{"a.html", "b.html"};
+    QTest::newRow("shared line, b then a") << shared << QStringList{"b.html", "a.html"};
+    QTest::newRow("one page twice") << shared << QStringList{"b.html", "b.html", "a.html"};
+    QTest::newRow("footer links next to each other")
+        << (shared + QStringList{QStringLiteral("<li id=\"zqMnMnNode3\">"), QStringLiteral("<a href=\"c.html\">C</a>"),
+                                 QStringLiteral("</li>")})
+        << QStringList{"c.html", "a.html", "b.html"};
+    QTest::newRow("missing closing for one page, blank and unknown pages")
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"a.html\">A</a>"),
+                       QStringLiteral("</li>"), pad, QStringLiteral("<a href=\"c.html\">C</a>")}
+        << QStringList{"c.html", "a.html", " ", "nowhere.html"};
+    QTest::newRow("link in the label of another footer link")
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"a.html\">A</a>"),
+                       QStringLiteral("</li>"),
+                       QStringLiteral("<div id=\"zqFooPad\"><a href=\"b.html\">x<a href=\"a.html\">y</a> | </div>"),
+                       QStringLiteral("<li id=\"zqMnMnNode2\">"), QStringLiteral("<a href=\"b.html\">B</a>"),
+                       QStringLiteral("</li>")}
+        << QStringList{"a.html", "b.html"};
+    QTest::newRow("names with blanks, umlauts and bars")
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"\u00e4 |.html\">\u00c4</a>"),
+                       QStringLiteral("</li>"),
+                       QStringLiteral("<div id=\"zqFooPad\"><a href=\"\u00e4 |.html\">\u00c4</a> | </div>")}
+        << QStringList{QStringLiteral("\u00e4 |.html")};
+    QTest::newRow("first line and empty lines")
+        << QStringList{QStringLiteral("<a href=\"a.html\">A</a>"), QString(), QStringLiteral("</li>"), QString()}
+        << QStringList{"a.html"};
+    QTest::newRow("empty page") << QStringList{} << QStringList{"a.html"};
+}
+
+void TestHiddenMenu::bytesGiveWhatLinesGive()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, pages);
+    compareBytesWithLines(lines, pages);
+}
+
+void TestHiddenMenu::namesWithAngleBracketsTakeTheLineWay()
+{
+    QVERIFY(!hidingInBytesIsExact({"a.html", "x<y.html"}));
+    QVERIFY(!hidingInBytesIsExact({"x>y.html"}));
+    QVERIFY(hidingInBytesIsExact({"a-b!c.html", "", "\u00e4.html"}));
 }
 
 void TestHiddenMenu::runHidesStoredPages_data()

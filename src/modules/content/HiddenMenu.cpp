@@ -1,6 +1,7 @@
 #include "HiddenMenu.h"
 
 #include "core/BrindleError.h"
+#include "core/PageBytes.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -57,10 +58,26 @@ void hideInAllFiles(RunContext& context, const std::vector<HideJob>& jobs)
             }
         }
     };
+    QStringList pages;
+    for (const HideJob& job : jobs)
+        pages << job.page;
+    const bool bytesWillDo = hidingInBytesIsExact(pages);
     try {
         for (; done < files.size(); ++done) {
             const QString path = folder + files.at(done);
-            PageText page = readPage(path);
+            const QByteArray raw = readRawPage(path);
+            if (bytesWillDo) {
+                if (const std::optional<QByteArray> canonical = canonicalPageBytes(raw)) {
+                    std::vector<QStringList> fileLogs(jobs.size());
+                    const std::optional<QByteArray> hidden = HideMenuEntriesInPageBytes(*canonical, pages, fileLogs);
+                    for (size_t j = 0; j < jobs.size(); ++j)
+                        logs[j][size_t(done)] = std::move(fileLogs[j]);
+                    if (hidden)
+                        writePageBytes(path, *hidden);
+                    continue;
+                }
+            }
+            PageText page = pageFromBytes(raw);
             bool changed = false;
             bool warned = false;
             for (size_t j = 0; j < jobs.size(); ++j) {
@@ -218,6 +235,96 @@ void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QSt
         context.log(line);
     if (changed)
         writePageLines(filePath, lines);
+}
+
+bool hidingInBytesIsExact(const QStringList& pages)
+{
+    // The comment marks put into a page ("<!--", "-->") stand before a "<" or after a ">"
+    // or "|"; they can neither split nor form a link text "<a href=\"page\">" as long as the
+    // page name holds no angle bracket, nor any of the fixed texts looked for. So hiding the
+    // pages one after the other finds the same places as finding them all in the page as read.
+    for (const QString& page : pages)
+        for (QChar c : page)
+            if (c == u'<' || c == u'>' || c == u'\r' || c == u'\n')
+                return false;
+    return true;
+}
+
+std::optional<QByteArray> HideMenuEntriesInPageBytes(const QByteArray& page, const QStringList& pages,
+                                                     std::vector<QStringList>& logLines)
+{
+    // No line: nothing to hide (the BOM alone).
+    if (page.size() <= 3)
+        return std::nullopt;
+    struct Mark {
+        qsizetype at;
+        bool afterText; // put after a text that ends here, so before marks put before a text
+        QByteArrayView text;
+    };
+    std::vector<Mark> marks;
+    static constexpr QByteArrayView kOpen("<!--");
+    static constexpr QByteArrayView kClose("-->");
+    static constexpr QByteArrayView kItem("<li id=\"zqMnMnNode");
+    static constexpr QByteArrayView kClosing("</li>");
+    static constexpr QByteArrayView kPad("<div id=\"zqFooPad\"");
+    static constexpr QByteArrayView kLinkEnd("</a> |");
+    for (qsizetype j = 0; j < pages.size(); ++j) {
+        if (pages.at(j).trimmed().isEmpty())
+            continue;
+        const QByteArray link = QByteArray("<a href=\"") + pages.at(j).toUtf8() + QByteArray("\">");
+        const qsizetype found = findBytes(page, link, 3);
+        if (found < 0)
+            continue;
+        const LineSpan line = lineAround(page, found);
+        const qsizetype closing = findBytes(page, kClosing, line.end + 2);
+        if (closing < 0) {
+            logLines[size_t(j)] << QStringLiteral("    Hide Menu ERROR: </li> not found!");
+            continue;
+        }
+        if (line.begin > 3) {
+            const LineSpan above = lineAround(page, line.begin - 2);
+            const qsizetype item = findBytes(page, kItem, above.begin, above.end);
+            if (item >= 0)
+                marks.push_back({item, false, kOpen});
+        }
+        marks.push_back({closing + kClosing.size(), true, kClose});
+        logLines[size_t(j)] << QStringLiteral("    Hide Menu OK");
+
+        for (qsizetype from = line.begin;;) {
+            const qsizetype pad = findBytes(page, kPad, from);
+            if (pad < 0)
+                break;
+            const LineSpan padLine = lineAround(page, pad);
+            from = padLine.end + 2;
+            const qsizetype start = findBytes(page, link, padLine.begin, padLine.end);
+            if (start < 0)
+                continue;
+            const qsizetype end = findBytes(page, kLinkEnd, start + link.size(), padLine.end);
+            if (end < 0)
+                continue;
+            marks.push_back({start, false, kOpen});
+            marks.push_back({end + kLinkEnd.size(), true, kClose});
+            logLines[size_t(j)] << QStringLiteral("    Hide Menu FooPad OK");
+            break;
+        }
+    }
+    if (marks.empty())
+        return std::nullopt;
+    // Marks at one place: those put after a text come first. Marks of one kind are the same
+    // text, so their order among themselves does not show.
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+        return a.at != b.at ? a.at < b.at : a.afterText && !b.afterText;
+    });
+    QByteArray out;
+    out.reserve(page.size() + qsizetype(marks.size()) * kOpen.size());
+    qsizetype copied = 0;
+    for (const Mark& mark : marks) {
+        out.append(page.constData() + copied, mark.at - copied);
+        out.append(mark.text);
+        copied = mark.at;
+    }
+    out.append(page.constData() + copied, page.size() - copied);
+    return out;
 }
 
 bool HideMenuEntryInLines(QStringList& lines, const QString& page, QStringList& logLines)

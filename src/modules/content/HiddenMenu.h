@@ -3,7 +3,9 @@
 #include "core/ProjectSection.h"
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace brindle
@@ -60,5 +62,13 @@ void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QSt
 // changed (the file would be saved); on false `lines` are left as they were. The log lines
 // the rewrite produces are appended to `logLines`.
 bool HideMenuEntryInLines(QStringList& lines, const QString& page, QStringList& logLines);
+
+// Whether HideMenuEntriesInPageBytes gives what HideMenuEntryInLines gives for these pages.
+bool hidingInBytesIsExact(const QStringList& pages);
+// HideMenuEntryInLines for each of `pages` in turn, on the canonical bytes of a page (see
+// core/PageBytes.h): the new bytes, or nothing when the page stays as it is. logLines[j]
+// receives what hiding pages[j] logs. Only for pages where hidingInBytesIsExact holds.
+std::optional<QByteArray> HideMenuEntriesInPageBytes(const QByteArray& page, const QStringList& pages,
+                                                     std::vector<QStringList>& logLines);
 
 } // namespace brindle
