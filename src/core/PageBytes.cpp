@@ -88,4 +88,18 @@ qsizetype findBytes(const QByteArray& page, QByteArrayView text, qsizetype from,
     return hit ? static_cast<const char*>(hit) - page.constData() : -1;
 }
 
+const QList<char32_t>& charactersFoldingToAscii()
+{
+    static const QList<char32_t> characters{0x017F, 0x212A};
+    return characters;
+}
+
+bool holdsCharactersFoldingToAscii(const QByteArray& page)
+{
+    for (char32_t c : charactersFoldingToAscii())
+        if (findBytes(page, QString::fromUcs4(&c, 1).toUtf8()) >= 0)
+            return true;
+    return false;
+}
+
 } // namespace brindle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -32,5 +33,13 @@ LineSpan lineAround(const QByteArray& page, qsizetype at);
 // an occurrence never spans two lines.
 qsizetype findBytes(const QByteArray& page, QByteArrayView text, qsizetype from = 0,
                     qsizetype to = -1);
+
+// Whether the page holds a character outside ASCII whose letter case folding is ASCII
+// (Qt folds U+017F to "s" and U+212A to "k"). Without one, an ASCII text matches the page,
+// letter case ignored, exactly where its bytes match with ASCII letter case ignored.
+bool holdsCharactersFoldingToAscii(const QByteArray& page);
+
+// Those characters, for the test that asks Qt for them.
+const QList<char32_t>& charactersFoldingToAscii();
 
 } // namespace brindle

@@ -1,5 +1,7 @@
 #include "RunContext.h"
 
+#include "PageBytes.h"
+
 #include "LocaleStamp.h"
 #include "PathText.h"
 #include "TextFiles.h"
@@ -19,7 +21,12 @@ QString RunContext::settingsProjectFolder() const
 
 QStringList RunContext::readPage(const QString& path)
 {
-    PageText page = brindle::readPage(path);
+    return pageLines(path, readRawPage(path));
+}
+
+QStringList RunContext::pageLines(const QString& path, const QByteArray& raw)
+{
+    PageText page = pageFromBytes(raw);
     if (page.hadInvalidUtf8)
         log(QStringLiteral("    WARNING: ") + path + QStringLiteral(" is not valid UTF-8; invalid bytes were replaced"));
     return std::move(page.lines);

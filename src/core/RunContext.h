@@ -76,6 +76,8 @@ struct RunContext {
     // Reads a page for a step; a page that is not valid UTF-8 is read with replacement
     // characters and noted in the log, so the user can find what was changed.
     QStringList readPage(const QString& path);
+    // The same for a page whose bytes were read already.
+    QStringList pageLines(const QString& path, const QByteArray& raw);
 };
 
 } // namespace brindle

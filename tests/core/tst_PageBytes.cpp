@@ -16,6 +16,7 @@ class TestPageBytes : public QObject
     void unchangedPageIsNotCopied();
     void linesAroundAPlace_data();
     void linesAroundAPlace();
+    void charactersFoldingToAsciiAreAllKnown();
 };
 
 namespace
@@ -120,6 +121,17 @@ void TestPageBytes::linesAroundAPlace()
     QCOMPARE(page.mid(span.begin, span.end - span.begin), line);
     QCOMPARE(findBytes(page, text, at + 1), qsizetype(-1));
     QCOMPARE(findBytes(page, text, 0, at + text.size() - 1), qsizetype(-1));
+}
+
+void TestPageBytes::charactersFoldingToAsciiAreAllKnown()
+{
+    QList<char32_t> found;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
+        if ((c < 0xD800 || c > 0xDFFF) && QChar::toCaseFolded(c) < 0x80)
+            found << c;
+    QCOMPARE(found, charactersFoldingToAscii());
+    QVERIFY(holdsCharactersFoldingToAscii(QByteArray("x\xE2\x84\xAAy")));
+    QVERIFY(!holdsCharactersFoldingToAscii(QByteArray("k s \xC3\x9F")));
 }
 
 QTEST_GUILESS_MAIN(TestPageBytes)

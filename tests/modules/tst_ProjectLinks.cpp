@@ -5,6 +5,7 @@
 #include "core/ProjectDocument.h"
 #include "core/RunContext.h"
 #include "core/SiteListing.h"
+#include "core/TextEncoding.h"
 #include "core/TextFiles.h"
 #include "fixtures/FixtureSite.h"
 #include "modules/links/ProjectLinks.h"
@@ -48,6 +49,8 @@ class TestProjectLinks : public QObject
     void runGivesWhatReplacingPairByPairGives_data();
     void runGivesWhatReplacingPairByPairGives();
     void unwritablePageEndsTheRun();
+    void pageWithInvalidUtf8IsRewrittenWithAWarning();
+    void runLeavesNoFilesBehind();
 };
 
 namespace
@@ -842,6 +845,16 @@ void TestProjectLinks::runGivesWhatReplacingPairByPairGives_data()
         << QStringList{anchor(QStringLiteral("\U0001F600.html")), anchor(QStringLiteral("page1.html"))}
         << QStringList{anchor(QStringLiteral("smile.html")), anchor(QStringLiteral("\U0001F600.html"))}
         << QStringList{anchor(QStringLiteral("\U0001F600.html")) + anchor(QStringLiteral("PAGE1.html"))};
+    QTest::newRow("characters outside ASCII whose letter case is s and k")
+        << QStringList{anchor(QStringLiteral("kiosk.html")), anchor(QStringLiteral("page1.html"))}
+        << QStringList{anchor(QStringLiteral("shop/kiosk.html")), anchor(QStringLiteral("one.html"))}
+        << QStringList{anchor(QStringLiteral("\u212Aio\u017Fk.html")) + anchor(QStringLiteral("page1.html")),
+                       anchor(QStringLiteral("KIOSK.html"))};
+    QTest::newRow("line breaks of every kind")
+        << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html"))}
+        << QStringList{anchor(QStringLiteral("x.html")), anchor(QStringLiteral("y.html"))}
+        << QStringList{anchor(QStringLiteral("a.html")) + QStringLiteral("\n") + anchor(QStringLiteral("B.html")) +
+                       QStringLiteral("\r\r") + anchor(QStringLiteral("a.html"))};
     QTest::newRow("a pair without replacement between two others")
         << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html")),
                        anchor(QStringLiteral("c.html"))}
@@ -877,7 +890,7 @@ void TestProjectLinks::runGivesWhatReplacingPairByPairGives()
     runProjectLinksStep(context);
     context.Log.close();
 
-    QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/t.html")), expected);
+    QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/t.html")), splitLines(expected.join(QStringLiteral("\r\n"))));
 }
 
 void TestProjectLinks::unwritablePageEndsTheRun()
@@ -927,6 +940,51 @@ void TestProjectLinks::unwritablePageEndsTheRun()
         const QStringList before = markedPageLines(options, pageNumber(pages[i]));
         QCOMPARE(RunHarness::pageLines(pages[i]), i < failingAt ? replaced(before, search, replace) : before);
     }
+}
+
+void TestProjectLinks::pageWithInvalidUtf8IsRewrittenWithAWarning()
+{
+    RunHarness h;
+    const SiteOptions options;
+    const QString site = siteIn(h, options);
+    const QString path = site + QStringLiteral("/page1.html");
+    QByteArray bytes = encodePageLines(fixturePageLines(options, 1));
+    bytes.replace("<a href=\"page2.html\">", "<a href=\"page2.html\">\xFF");
+    writeBytes(path, bytes);
+    const QString search = anchor(QStringLiteral("page2.html"));
+    const QString replace = anchor(QStringLiteral("two.html"));
+    const RunResult result =
+        h.runProject(h.writeProject(QStringLiteral("p.ini"), site, linksSection({{search, replace}})));
+    QCOMPARE(result.outcome, RunOutcome::Ready);
+
+    const QStringList log = RunHarness::logLines(result.logFile);
+    const QString warning = QStringLiteral("    WARNING: ") + path + QStringLiteral(" is not valid UTF-8; invalid bytes were replaced");
+    QCOMPARE(log.count(warning), 1);
+    // The warning follows the page's own lines.
+    QCOMPARE(log.at(log.indexOf(warning) - 1), QStringLiteral("Replace = ") + replace);
+    const QByteArray written = bytesOf(path);
+    QVERIFY(written.contains("<a href=\"two.html\">\xEF\xBF\xBD"));
+    QVERIFY(!written.contains("page2.html\">"));
+}
+
+void TestProjectLinks::runLeavesNoFilesBehind()
+{
+    // Pages are swapped with their new text; the old texts must be gone when the run ends,
+    // and every page keeps its permissions.
+    RunHarness h;
+    const SiteOptions options;
+    const QString site = siteIn(h, options);
+    QFile::setPermissions(site + QStringLiteral("/page2.html"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QStringList before = QDir(site).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QFile::Permissions permissions = QFile::permissions(site + QStringLiteral("/page2.html"));
+    QVERIFY(!(permissions & QFile::ReadOther));
+    const RunResult result = h.runProject(h.writeProject(
+        QStringLiteral("p.ini"), site, linksSection({{anchor(QStringLiteral("page1.html")), anchor(QStringLiteral("x.html"))}})));
+    QCOMPARE(result.outcome, RunOutcome::Ready);
+    QCOMPARE(QDir(site).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    QCOMPARE(QFile::permissions(site + QStringLiteral("/page2.html")), permissions);
+    QVERIFY(bytesOf(site + QStringLiteral("/page2.html")).contains("<a href=\"x.html\">"));
 }
 
 QTEST_GUILESS_MAIN(TestProjectLinks)

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Messages.h"
+#include "core/PageBytes.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -11,6 +12,8 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,36 +35,143 @@ QString anchorStart(const QString& address)
     return QStringLiteral("<a href=\"") + address + QStringLiteral("\">");
 }
 
-// The pairs of LINKS as the run applies them to the lines of a page. Applying pair after
-// pair with QString::replace builds a matcher for every pair and line and searches every
-// line once per pair; on a large site, whose footer line links every page, that costs many
-// times more than reading and writing the pages. The plan is built once per run (the
-// settings file does not change while it lasts) and gives the same lines as replacing pair
-// after pair, letter case ignored, a later pair seeing what an earlier one wrote.
-class LinkPlan
-{
-  public:
-    struct Entry {
-        QString search;
-        QString replace;
-        bool applies() const { return !search.isEmpty() && !replace.isEmpty(); }
+struct LinkPair {
+    QString search;
+    QString replace;
+    bool applies() const { return !search.isEmpty() && !replace.isEmpty(); }
+};
+
+// How the link pairs see a text: as UTF-16 with Qt's letter case folding, or, where that
+// provably gives the same, as UTF-8 bytes with ASCII letter case (see AsciiBytes).
+struct Utf16Units {
+    using Text = QString;
+    using View = QStringView;
+    using Unit = char16_t;
+
+    class Matcher
+    {
+      public:
+        Matcher() = default;
+        explicit Matcher(View pattern) : m_matcher(pattern, Qt::CaseInsensitive) {}
+        qsizetype indexIn(const Text& text, qsizetype from) const { return m_matcher.indexIn(text, from); }
+        bool matchesAt(const Text& text, qsizetype at, qsizetype length) const
+        {
+            return m_matcher.indexIn(QStringView(text).mid(at, length)) == 0;
+        }
+
+      private:
+        QStringMatcher m_matcher;
     };
 
-    LinkPlan(const ProfileFile& ini, int count)
+    static Text from(const QString& text) { return text; }
+    static Unit unit(const Text& text, qsizetype i) { return text.at(i).unicode(); }
+    static Unit fold(Unit c)
     {
-        for (int i = 1; i <= count; ++i) {
-            Entry entry{ini.readString(kSection, key("Search", i)),
-                        ini.readString(kSection, key("Replace", i))};
-            if (entry.applies())
-                m_pairs.push_back(
-                    Pair{entry.search, entry.replace, QStringMatcher(entry.search, Qt::CaseInsensitive)});
-            m_entries.push_back(std::move(entry));
+        // Addresses are mostly ASCII, whose folding is plain lower case.
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? Unit(c + 0x20) : c;
+        return QChar::toCaseFolded(c);
+    }
+    // Letter case is compared unit by unit here, so a surrogate, whose case the matcher
+    // compares together with its partner, is taken as agreeing with anything.
+    static bool opaque(Unit c) { return QChar::isSurrogate(c); }
+};
+
+// Search and replace texts that are ASCII, on a page that is valid UTF-8 and holds no
+// character whose case folding is ASCII (U+017F and U+212A, which Qt folds to "s" and "k"):
+// then an ASCII letter matches only itself in either case, every other byte only itself,
+// and a match never starts or ends inside a multi-byte character.
+struct AsciiBytes {
+    using Text = QByteArray;
+    using View = QByteArrayView;
+    using Unit = char;
+
+    class Matcher
+    {
+      public:
+        Matcher() = default;
+        explicit Matcher(View pattern) : m_folded(pattern.toByteArray().toLower()) {}
+        qsizetype indexIn(const Text& text, qsizetype from) const
+        {
+            const char first = m_folded.at(0);
+            const char other = fold(first) == first && first >= 'a' && first <= 'z' ? char(first - 0x20) : first;
+            const char* const data = text.constData();
+            const qsizetype last = text.size() - m_folded.size();
+            for (qsizetype at = from; at <= last; ++at) {
+                if (first == other) {
+                    const void* hit = std::memchr(data + at, first, size_t(last - at + 1));
+                    if (!hit)
+                        return -1;
+                    at = static_cast<const char*>(hit) - data;
+                } else if (data[at] != first && data[at] != other) {
+                    continue;
+                }
+                if (matchesAt(text, at, m_folded.size()))
+                    return at;
+            }
+            return -1;
         }
+        bool matchesAt(const Text& text, qsizetype at, qsizetype length) const
+        {
+            if (length != m_folded.size() || text.size() - at < length)
+                return false;
+            const char* const data = text.constData() + at;
+            for (qsizetype i = 0; i < length; ++i)
+                if (fold(data[i]) != m_folded.at(i))
+                    return false;
+            return true;
+        }
+
+      private:
+        QByteArray m_folded;
+    };
+
+    static Text from(const QString& text) { return text.toUtf8(); }
+    static Unit unit(const Text& text, qsizetype i) { return text.at(i); }
+    static Unit fold(Unit c) { return c >= 'A' && c <= 'Z' ? Unit(c + 0x20) : c; }
+    static bool opaque(Unit) { return false; }
+
+    static bool suits(const QString& text)
+    {
+        for (QChar c : text)
+            if (c.unicode() >= 0x80 || c == u'\r' || c == u'\n')
+                return false;
+        return true;
+    }
+    static bool suitsPage(const QByteArray& page)
+    {
+        return !holdsCharactersFoldingToAscii(page);
+    }
+};
+
+// The pairs of LINKS as the run applies them to a page. Applying pair after pair with
+// QString::replace builds a matcher for every pair and line and searches every line once
+// per pair; on a large site, whose footer line links every page, that costs many times more
+// than reading and writing the pages. The plan is built once per run (the settings file
+// does not change while it lasts) and gives the same text as replacing pair after pair,
+// letter case ignored, a later pair seeing what an earlier one wrote.
+template <class Units>
+class LinkReplacer
+{
+  public:
+    using Text = typename Units::Text;
+    using View = typename Units::View;
+    using Matcher = typename Units::Matcher;
+
+    LinkReplacer() = default;
+    explicit LinkReplacer(const std::vector<LinkPair>& entries)
+    {
+        for (const LinkPair& entry : entries)
+            if (entry.applies()) {
+                Text search = Units::from(entry.search);
+                Matcher matcher(search);
+                m_pairs.push_back(Pair{std::move(search), Units::from(entry.replace), std::move(matcher)});
+            }
         if (m_pairs.empty())
             return;
         // Search texts share their beginning ("<a href=\""): a pair can only match where that
-        // beginning stands, and the characters that follow it there tell which pairs may.
-        const QString& first = m_pairs.front().search;
+        // beginning stands, and the units that follow it there tell which pairs may.
+        const Text& first = m_pairs.front().search;
         m_keyLength = first.size();
         m_prefixLength = first.size();
         for (const Pair& pair : m_pairs) {
@@ -70,7 +180,7 @@ class LinkPlan
         }
         m_prefixLength = std::min(m_prefixLength, m_keyLength);
         if (m_prefixLength > 0) {
-            m_prefix = QStringMatcher(QStringView(first).left(m_prefixLength), Qt::CaseInsensitive);
+            m_prefix = Matcher(View(first).first(m_prefixLength));
             for (size_t i = 0; i < m_pairs.size(); ++i)
                 m_candidates.emplace(foldedKey(m_pairs[i].search, 0, m_keyLength), i);
         }
@@ -80,42 +190,41 @@ class LinkPlan
                 m_independent = !mayTakePart(m_pairs[j].replace, m_pairs[k].search);
     }
 
-    // Every pair of the section in order, the ones that are not applied included (the log
-    // names them all).
-    const std::vector<Entry>& entries() const { return m_entries; }
+    bool empty() const { return m_pairs.empty(); }
 
-    void apply(QString& line) const
+    // The texts hold no line break, so replacing in a line, or in a whole page at once,
+    // equals replacing in the page's whole text.
+    void apply(Text& text) const
     {
         if (m_prefixLength <= 0) {
-            applyInTurn(line, 0);
+            applyInTurn(text, 0);
             return;
         }
-        // Where each pair matches in the line as it stands; only the candidates of the key
+        // Where each pair matches in the text as it stands; only the candidates of the key
         // at each place where the common beginning stands are tried.
         size_t first = m_pairs.size();
         std::vector<Hit> hits;
-        for (qsizetype at = m_prefix.indexIn(line); at >= 0 && line.size() - at >= m_keyLength;
-             at = m_prefix.indexIn(line, at + 1)) {
-            const auto [begin, end] = m_candidates.equal_range(foldedKey(line, at, m_keyLength));
+        for (qsizetype at = m_prefix.indexIn(text, 0); at >= 0 && text.size() - at >= m_keyLength;
+             at = m_prefix.indexIn(text, at + 1)) {
+            const auto [begin, end] = m_candidates.equal_range(foldedKey(text, at, m_keyLength));
             for (auto it = begin; it != end; ++it) {
                 first = std::min(first, it->second);
                 const Pair& pair = m_pairs[it->second];
-                if (m_independent && line.size() - at >= pair.search.size() &&
-                    pair.matcher.indexIn(QStringView(line).mid(at, pair.search.size())) == 0)
+                if (m_independent && pair.matcher.matchesAt(text, at, pair.search.size()))
                     hits.push_back(Hit{at, it->second});
             }
         }
         if (first == m_pairs.size())
             return;
-        if (!m_independent || !replaceAtOnce(line, hits))
-            applyInTurn(line, first);
+        if (!m_independent || !replaceAtOnce(text, hits))
+            applyInTurn(text, first);
     }
 
   private:
     struct Pair {
-        QString search;
-        QString replace;
-        QStringMatcher matcher;
+        Text search;
+        Text replace;
+        Matcher matcher;
     };
     struct Hit {
         qsizetype at;
@@ -124,38 +233,37 @@ class LinkPlan
 
     // Pair after pair from `first` on, as QString::replace does it but with the pair's own
     // matcher: matches from left to right, none overlapping the one before.
-    void applyInTurn(QString& line, size_t first) const
+    void applyInTurn(Text& text, size_t first) const
     {
         for (size_t i = first; i < m_pairs.size(); ++i) {
             const Pair& pair = m_pairs[i];
-            qsizetype at = pair.matcher.indexIn(line);
+            qsizetype at = pair.matcher.indexIn(text, 0);
             if (at < 0)
                 continue;
-            QString result;
+            Text result;
             qsizetype copied = 0;
             while (at >= 0) {
-                result += QStringView(line).mid(copied, at - copied);
-                result += pair.replace;
+                result.append(View(text).sliced(copied, at - copied));
+                result.append(pair.replace);
                 copied = at + pair.search.size();
-                at = pair.matcher.indexIn(line, copied);
+                at = pair.matcher.indexIn(text, copied);
             }
-            result += QStringView(line).mid(copied);
-            line = result;
+            result.append(View(text).sliced(copied));
+            text = result;
         }
     }
 
     // All matches replaced in one pass. That gives what replacing pair after pair gives when
     // no replacement can be part of a later pair's match (checked once, m_independent) and
     // no two matches of different pairs overlap, so no pair takes another's text away;
-    // otherwise returns false and leaves the line alone.
-    bool replaceAtOnce(QString& line, std::vector<Hit>& hits) const
+    // otherwise returns false and leaves the text alone.
+    bool replaceAtOnce(Text& text, std::vector<Hit>& hits) const
     {
         if (hits.empty())
             return true;
         // Per pair, the matches replacing it would take: from left to right, none overlapping
         // the one before.
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const Hit& a, const Hit& b) { return a.pair < b.pair; });
+        std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.pair < b.pair; });
         std::vector<Hit> taken;
         for (size_t h = 0; h < hits.size(); ++h) {
             if (!taken.empty() && taken.back().pair == hits[h].pair &&
@@ -164,71 +272,64 @@ class LinkPlan
             taken.push_back(hits[h]);
         }
         std::sort(taken.begin(), taken.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
-        for (size_t h = 1; h < taken.size(); ++h)
-            if (taken[h].at < taken[h - 1].at + m_pairs[taken[h - 1].pair].search.size())
+        qsizetype grown = 0;
+        for (size_t h = 0; h < taken.size(); ++h) {
+            if (h > 0 && taken[h].at < taken[h - 1].at + m_pairs[taken[h - 1].pair].search.size())
                 return false;
-        QString result;
+            grown += m_pairs[taken[h].pair].replace.size() - m_pairs[taken[h].pair].search.size();
+        }
+        Text result;
+        result.reserve(text.size() + std::max<qsizetype>(grown, 0));
         qsizetype copied = 0;
         for (const Hit& hit : taken) {
-            result += QStringView(line).mid(copied, hit.at - copied);
-            result += m_pairs[hit.pair].replace;
+            result.append(View(text).sliced(copied, hit.at - copied));
+            result.append(m_pairs[hit.pair].replace);
             copied = hit.at + m_pairs[hit.pair].search.size();
         }
-        result += QStringView(line).mid(copied);
-        line = result;
+        result.append(View(text).sliced(copied));
+        text = result;
         return true;
     }
 
-    static char16_t folded(char16_t c)
-    {
-        // Addresses are mostly ASCII, whose folding is plain lower case.
-        if (c < 0x80)
-            return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
-        return QChar::toCaseFolded(c);
-    }
-
-    // Letter case is compared character by character here, so keys and the common beginning
-    // stop before the first surrogate, whose case the matchers compare together with its
-    // partner.
-    static qsizetype plainPrefixLength(const QString& text)
+    static qsizetype plainPrefixLength(const Text& text)
     {
         qsizetype n = 0;
-        while (n < text.size() && !text.at(n).isSurrogate())
+        while (n < text.size() && !Units::opaque(Units::unit(text, n)))
             ++n;
         return n;
     }
 
-    static qsizetype sharedLength(const QString& a, const QString& b)
+    static qsizetype sharedLength(const Text& a, const Text& b)
     {
         qsizetype n = 0;
-        while (n < a.size() && n < b.size() && folded(a.at(n).unicode()) == folded(b.at(n).unicode()))
+        while (n < a.size() && n < b.size() && Units::fold(Units::unit(a, n)) == Units::fold(Units::unit(b, n)))
             ++n;
         return n;
     }
 
-    static size_t foldedKey(const QString& text, qsizetype from, qsizetype length)
+    static size_t foldedKey(const Text& text, qsizetype from, qsizetype length)
     {
         size_t hash = 14695981039346656037ULL;
         for (qsizetype k = from; k < from + length; ++k) {
-            hash ^= folded(text.at(k).unicode());
+            hash ^= size_t(Units::fold(Units::unit(text, k)));
             hash *= 1099511628211ULL;
         }
         return hash;
     }
 
-    // Whether `replace`, once in a line, could be part of a match of `search`, whatever
-    // stands around it: some placing of the two, overlapping in at least one character,
-    // agrees on every character they share. Surrogates count as agreeing.
-    static bool mayTakePart(const QString& replace, const QString& search)
+    // Whether `replace`, once in a text, could be part of a match of `search`, whatever
+    // stands around it: some placing of the two, overlapping in at least one unit, agrees
+    // on every unit they share.
+    static bool mayTakePart(const Text& replace, const Text& search)
     {
         for (qsizetype offset = 1 - search.size(); offset < replace.size(); ++offset) {
             bool agree = true;
             const qsizetype from = std::max<qsizetype>(0, offset);
             const qsizetype to = std::min(replace.size(), offset + search.size());
             for (qsizetype r = from; r < to && agree; ++r) {
-                const QChar a = replace.at(r);
-                const QChar b = search.at(r - offset);
-                agree = a.isSurrogate() || b.isSurrogate() || folded(a.unicode()) == folded(b.unicode());
+                const auto a = Units::unit(replace, r);
+                const auto b = Units::unit(search, r - offset);
+                agree = Units::opaque(a) || Units::opaque(b) || Units::fold(a) == Units::fold(b);
             }
             if (agree)
                 return true;
@@ -236,13 +337,61 @@ class LinkPlan
         return false;
     }
 
-    std::vector<Entry> m_entries;
     std::vector<Pair> m_pairs;
     qsizetype m_keyLength = 0;
     qsizetype m_prefixLength = 0;
-    QStringMatcher m_prefix;
+    Matcher m_prefix;
     std::unordered_multimap<size_t, size_t> m_candidates;
     bool m_independent = false;
+};
+
+// Every pair of the section, the way the run applies them.
+class LinkPlan
+{
+  public:
+    LinkPlan(const ProfileFile& ini, int count)
+    {
+        bool ascii = true;
+        for (int i = 1; i <= count; ++i) {
+            LinkPair entry{ini.readString(kSection, key("Search", i)), ini.readString(kSection, key("Replace", i))};
+            if (entry.applies())
+                ascii = ascii && AsciiBytes::suits(entry.search) && AsciiBytes::suits(entry.replace);
+            m_entries.push_back(std::move(entry));
+        }
+        m_lines = LinkReplacer<Utf16Units>(m_entries);
+        if (ascii)
+            m_bytes = LinkReplacer<AsciiBytes>(m_entries);
+        m_bytesSuit = ascii;
+    }
+
+    // Every pair of the section in order, the ones that are not applied included (the log
+    // names them all).
+    const std::vector<LinkPair>& entries() const { return m_entries; }
+    bool appliesAny() const { return !m_lines.empty(); }
+
+    // The page's new bytes, when it can be done on them.
+    std::optional<QByteArray> applyToBytes(const QByteArray& raw) const
+    {
+        if (!m_bytesSuit)
+            return std::nullopt;
+        std::optional<QByteArray> page = canonicalPageBytes(raw);
+        if (!page || !AsciiBytes::suitsPage(*page))
+            return std::nullopt;
+        m_bytes.apply(*page);
+        return page;
+    }
+
+    void applyToLines(QStringList& lines) const
+    {
+        for (QString& line : lines)
+            m_lines.apply(line);
+    }
+
+  private:
+    std::vector<LinkPair> m_entries;
+    LinkReplacer<Utf16Units> m_lines;
+    LinkReplacer<AsciiBytes> m_bytes;
+    bool m_bytesSuit = false;
 };
 
 void doProjectLinks(RunContext& context, const LinkPlan& plan)
@@ -250,24 +399,27 @@ void doProjectLinks(RunContext& context, const LinkPlan& plan)
     const QString page = context.PageList.at(context.PageIndex);
     context.log(QStringLiteral("File = ") + page);
     // The page is read once and written once; a page that no pair applies to is not touched.
+    QByteArray raw;
     bool loaded = false;
-    for (const LinkPlan::Entry& entry : plan.entries()) {
+    for (const LinkPair& entry : plan.entries()) {
         context.SearchText = entry.search;
         context.ReplaceText = entry.replace;
         context.log(QStringLiteral("Search = ") + context.SearchText);
         context.log(QStringLiteral("Replace = ") + context.ReplaceText);
         // Read where the first pair applies, so a page that cannot be read ends the log there.
         if (entry.applies() && !loaded) {
-            context.WorkLines = context.readPage(page);
+            raw = readRawPage(page);
             loaded = true;
         }
     }
     if (!loaded)
         return;
-    // The texts hold no line break, so replacing line by line equals replacing in the
-    // page's whole text.
-    for (QString& line : context.WorkLines)
-        plan.apply(line);
+    if (const std::optional<QByteArray> replaced = plan.applyToBytes(raw)) {
+        writePageBytes(page, *replaced);
+        return;
+    }
+    context.WorkLines = context.pageLines(page, raw);
+    plan.applyToLines(context.WorkLines);
     writePageLines(page, context.WorkLines);
 }
 
