@@ -67,8 +67,22 @@ struct RunContext {
 
     // Date and time as log lines carry them.
     QString timeText() const;
-    void log(const QString& line) { Log.writeLine(line); }
-    void logUnflushed(const QString& line) { Log.writeLine(line, false); }
+    // Where log lines go instead of the log while a step holds them back (may be null).
+    QStringList* logCapture = nullptr;
+    void log(const QString& line)
+    {
+        if (logCapture)
+            logCapture->append(line);
+        else
+            Log.writeLine(line);
+    }
+    void logUnflushed(const QString& line)
+    {
+        if (logCapture)
+            logCapture->append(line);
+        else
+            Log.writeLine(line, false);
+    }
 
     // GENERAL/ProjectFolder of the settings file with a trailing separator.
     QString settingsProjectFolder() const;

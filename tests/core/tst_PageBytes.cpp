@@ -17,6 +17,7 @@ class TestPageBytes : public QObject
     void linesAroundAPlace_data();
     void linesAroundAPlace();
     void charactersFoldingToAsciiAreAllKnown();
+    void asciiTextSurvivesInvalidBytesBeforeIt();
 };
 
 namespace
@@ -132,6 +133,19 @@ void TestPageBytes::charactersFoldingToAsciiAreAllKnown()
     QCOMPARE(found, charactersFoldingToAscii());
     QVERIFY(holdsCharactersFoldingToAscii(QByteArray("x\xE2\x84\xAAy")));
     QVERIFY(!holdsCharactersFoldingToAscii(QByteArray("k s \xC3\x9F")));
+}
+
+void TestPageBytes::asciiTextSurvivesInvalidBytesBeforeIt()
+{
+    // A marker found in a page's bytes is found in its decoded lines too: the decoder never
+    // takes an ASCII byte into a replacement character.
+    for (const QByteArray& broken : {QByteArray("\xE2"), QByteArray("\xF0\x9F"), QByteArray("\xC3"),
+                                     QByteArray("\xFF"), QByteArray("\xED\xA0"), QByteArray("\xC0")}) {
+        const PageText page = pageFromBytes(broken + "@@@tabs@@@" + broken);
+        QVERIFY(page.hadInvalidUtf8);
+        QCOMPARE(page.lines.size(), 1);
+        QVERIFY2(page.lines.at(0).contains(QStringLiteral("@@@tabs@@@")), broken.toHex().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPageBytes)

@@ -1,5 +1,6 @@
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
+#include "core/RunContext.h"
 #include "core/SiteListing.h"
 #include "core/TextFiles.h"
 #include "fixtures/FixtureSite.h"
@@ -7,6 +8,7 @@
 #include "support/RunHarness.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QtTest>
@@ -34,6 +36,8 @@ class TestTabs : public QObject
     void runEmptyAssignedPagesKeepMarkupBalanced_data();
     void runEmptyAssignedPagesKeepMarkupBalanced();
     void runStopsWhenMarkedBoxIsNotClosed();
+    void oneHidingPassEqualsHidingAfterEachPage_data();
+    void oneHidingPassEqualsHidingAfterEachPage();
     void runWithoutPagesChangesNothing();
 
     void loadListsStoredAndScannedPages();
@@ -712,6 +716,101 @@ void TestTabs::runStopsWhenMarkedBoxIsNotClosed()
     QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/style/template.css")).size(),
              fixtureTemplateCssLines(o).size() + 117);
     QVERIFY(!RunHarness::logLines(result.logFile).contains(QStringLiteral("Ready")));
+}
+
+namespace
+{
+
+struct TabsStepResult {
+    QHash<QString, QByteArray> files; // by path below the site
+    QStringList log;
+    QString error;
+    PageIoCounters io;
+};
+
+TabsStepResult runTabsStep(RunHarness& h, const QString& site, const QString& section, TabsHiding mode)
+{
+    const QString settings = h.writeProject(QFileInfo(site).fileName() + QStringLiteral(".ini"), site, section);
+    const RunInputs inputs = h.inputsFor(settings, site);
+    RunContext context(inputs, h.dialogs);
+    const QString logFolder = site + QStringLiteral("-log");
+    QDir().mkpath(logFolder);
+    context.Log.create(logFolder, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    context.ProjectIni = ProfileFile(settings);
+    TabsStepResult result;
+    pageIoCounters() = {};
+    try {
+        DoTabs(context, mode);
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    result.io = pageIoCounters();
+    context.Log.close();
+    result.log = RunHarness::logLines(context.Log.fileName());
+    result.log.replaceInStrings(site, QStringLiteral("<site>"));
+    result.error.replace(site, QStringLiteral("<site>"));
+    QDirIterator files(site, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        result.files.insert(QDir(site).relativeFilePath(path), fileBytes(path));
+    }
+    return result;
+}
+
+} // namespace
+
+void TestTabs::oneHidingPassEqualsHidingAfterEachPage_data()
+{
+    QTest::addColumn<int>("release");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("fails");
+
+    // page3 has no marker and is left as it is; page1, built first, is content of a later
+    // control, and so is page2; page5 is hidden twice; page7 belongs to two controls.
+    const QString section = QStringLiteral(
+        "[TABS]\nActive=1\nPages=4\n"
+        "Page1=page1.html\nPage1_Count=2\nPage1_Sub1=page5.html\nPage1_SubName1=A\nPage1_Sub2=page6.html\nPage1_SubName2=B\n"
+        "Page2=page3.html\nPage2_Count=2\nPage2_Sub1=page7.html\nPage2_SubName1=C\nPage2_Sub2=page8.html\nPage2_SubName2=D\n"
+        "Page3=page2.html\nPage3_Count=2\nPage3_Sub1=page7.html\nPage3_SubName1=E\nPage3_Sub2=page1.html\nPage3_SubName2=F\n"
+        "Page4=page4.html\nPage4_Count=2\nPage4_Sub1=page2.html\nPage4_SubName1=G\nPage4_Sub2=page5.html\nPage4_SubName2=H\n");
+    for (int release : {12, 13}) {
+        QTest::addRow("marked pages that are content of each other, release %d", release) << release << section << false;
+        QTest::addRow("a missing assigned page stops the step, release %d", release)
+            << release << QString(section).replace(QStringLiteral("Page4_Sub2=page5.html"), QStringLiteral("Page4_Sub2=gone.html"))
+            << true;
+    }
+}
+
+void TestTabs::oneHidingPassEqualsHidingAfterEachPage()
+{
+    QFETCH(int, release);
+    QFETCH(QString, section);
+    QFETCH(bool, fails);
+    RunHarness h;
+    SiteOptions o;
+    o.release = release;
+    o.pages = 8;
+    o.tabsPages = {1, 2, 4};
+    const QString once = h.path(QStringLiteral("once"));
+    const QString each = h.path(QStringLiteral("each"));
+    writeFixtureSite(once, o);
+    writeFixtureSite(each, o);
+
+    const TabsStepResult inOnePass = runTabsStep(h, once, section, TabsHiding::InOnePass);
+    const TabsStepResult afterEachPage = runTabsStep(h, each, section, TabsHiding::AfterEachPage);
+
+    QCOMPARE(inOnePass.error.isEmpty(), !fails);
+    QCOMPARE(inOnePass.error, afterEachPage.error);
+    QCOMPARE(inOnePass.log, afterEachPage.log);
+    QCOMPARE(inOnePass.files.keys(), afterEachPage.files.keys());
+    for (auto it = afterEachPage.files.cbegin(); it != afterEachPage.files.cend(); ++it)
+        QVERIFY2(inOnePass.files.value(it.key()) == it.value(), qPrintable(it.key()));
+    // The site was changed at all, and in one pass over its pages instead of one per control.
+    QVERIFY(inOnePass.log.contains(QStringLiteral("    Hide Menu FooPad OK")));
+    const qint64 pages = o.pages + 2;
+    QVERIFY2(afterEachPage.io.pagesRead >= 3 * pages, qPrintable(QString::number(afterEachPage.io.pagesRead)));
+    QVERIFY2(inOnePass.io.pagesRead <= pages + 12, qPrintable(QString::number(inOnePass.io.pagesRead)));
+    QVERIFY2(inOnePass.io.pagesWritten <= pages + 4, qPrintable(QString::number(inOnePass.io.pagesWritten)));
 }
 
 void TestTabs::runWithoutPagesChangesNothing()

@@ -10,6 +10,8 @@
 #include "core/TextFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 namespace brindle
@@ -20,24 +22,28 @@ namespace
 
 const QString kSection = QStringLiteral("HIDEMENUITEM");
 
-// One page to hide, with the line that announces it in the log.
-struct HideJob {
-    QString page;
-    QString announcement;
-};
-
 QString projectFolderOf(const RunContext& context)
 {
     return withTrailingSeparator(nativeSeparators(context.inputs.projectFolderField));
 }
 
+QString fileKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 // Hides every job's page in every page file of the project folder. The outcome and the log
 // are those of hiding the pages one after the other, each in every file, but each file is
-// read once and written at most once.
-void hideInAllFiles(RunContext& context, const std::vector<HideJob>& jobs)
+// read once and written at most once. A group's `logBefore` lines come before its jobs in
+// the log; `earlier` names files on which leading jobs were already carried out.
+void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
+                    const QHash<QString, HiddenEarlier>& earlier = {})
 {
     const QString folder = projectFolderOf(context);
     const QString found = QStringLiteral("        File found: ");
+    std::vector<HideJob> jobs;
+    for (const HideGroup& group : groups)
+        jobs.insert(jobs.end(), group.jobs.begin(), group.jobs.end());
     bool anyPage = false;
     for (const HideJob& job : jobs)
         anyPage = anyPage || !job.page.trimmed().isEmpty();
@@ -47,31 +53,44 @@ void hideInAllFiles(RunContext& context, const std::vector<HideJob>& jobs)
     std::vector<std::vector<QStringList>> logs(jobs.size(), std::vector<QStringList>(size_t(files.size())));
     qsizetype done = 0;
     auto writeLog = [&](qsizetype filesDone) {
-        for (size_t j = 0; j < jobs.size(); ++j) {
-            context.log(jobs[j].announcement);
-            if (jobs[j].page.trimmed().isEmpty())
-                continue;
-            for (qsizetype f = 0; f < filesDone; ++f) {
-                context.log(found + folder + files.at(f));
-                for (const QString& line : logs[j][size_t(f)])
-                    context.log(line);
+        size_t j = 0;
+        for (const HideGroup& group : groups) {
+            for (const QString& line : group.logBefore)
+                context.log(line);
+            for (size_t end = j + group.jobs.size(); j < end; ++j) {
+                context.log(jobs[j].announcement);
+                if (jobs[j].page.trimmed().isEmpty())
+                    continue;
+                for (qsizetype f = 0; f < filesDone; ++f) {
+                    context.log(found + folder + files.at(f));
+                    for (const QString& line : logs[j][size_t(f)])
+                        context.log(line);
+                }
             }
         }
     };
-    QStringList pages;
-    for (const HideJob& job : jobs)
-        pages << job.page;
-    const bool bytesWillDo = hidingInBytesIsExact(pages);
     try {
         for (; done < files.size(); ++done) {
             const QString path = folder + files.at(done);
+            size_t first = 0;
+            const auto before = earlier.constFind(fileKey(path));
+            if (before != earlier.cend()) {
+                first = std::min(before->jobs, jobs.size());
+                for (size_t j = 0; j < first; ++j)
+                    logs[j][size_t(done)] = before->logs.at(j);
+            }
+            if (first == jobs.size())
+                continue;
+            QStringList pages;
+            for (size_t j = first; j < jobs.size(); ++j)
+                pages << jobs[j].page;
             const QByteArray raw = readRawPage(path);
-            if (bytesWillDo) {
+            if (hidingInBytesIsExact(pages)) {
                 if (const std::optional<QByteArray> canonical = canonicalPageBytes(raw)) {
-                    std::vector<QStringList> fileLogs(jobs.size());
+                    std::vector<QStringList> fileLogs(pages.size());
                     const std::optional<QByteArray> hidden = HideMenuEntriesInPageBytes(*canonical, pages, fileLogs);
-                    for (size_t j = 0; j < jobs.size(); ++j)
-                        logs[j][size_t(done)] = std::move(fileLogs[j]);
+                    for (size_t j = first; j < jobs.size(); ++j)
+                        logs[j][size_t(done)] = std::move(fileLogs[j - first]);
                     if (hidden)
                         writePageBytes(path, *hidden);
                     continue;
@@ -80,7 +99,7 @@ void hideInAllFiles(RunContext& context, const std::vector<HideJob>& jobs)
             PageText page = pageFromBytes(raw);
             bool changed = false;
             bool warned = false;
-            for (size_t j = 0; j < jobs.size(); ++j) {
+            for (size_t j = first; j < jobs.size(); ++j) {
                 if (jobs[j].page.trimmed().isEmpty())
                     continue;
                 QStringList& log = logs[j][size_t(done)];
@@ -104,7 +123,90 @@ void hideInAllFiles(RunContext& context, const std::vector<HideJob>& jobs)
     writeLog(done);
 }
 
+HideJob tabsJob(const QString& page)
+{
+    return {page, QStringLiteral("    Hide Menu for: ") + page + QStringLiteral(", from Tabs")};
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Hiding for the tabs step
+
+DeferredMenuHiding::DeferredMenuHiding(RunContext& context, bool deferred)
+    : m_context(context), m_deferred(deferred)
+{
+}
+
+DeferredMenuHiding::~DeferredMenuHiding()
+{
+    m_context.logCapture = nullptr;
+}
+
+void DeferredMenuHiding::beginGroup()
+{
+    m_stepLog.clear();
+    if (!m_deferred)
+        return;
+    m_context.logCapture = &m_stepLog;
+}
+
+QStringList DeferredMenuHiding::readPage(const QString& path)
+{
+    if (!m_deferred)
+        return m_context.readPage(path);
+    QStringList lines = m_context.pageLines(path, readRawPage(path));
+    const QString key = fileKey(path);
+    HiddenEarlier state = m_written.value(key);
+    state.logs.resize(m_jobs.size());
+    for (size_t j = state.jobs; j < m_jobs.size(); ++j)
+        if (!m_jobs[j].trimmed().isEmpty())
+            HideMenuEntryInLines(lines, m_jobs[j], state.logs[j]);
+    state.jobs = m_jobs.size();
+    m_read.insert(key, std::move(state));
+    return lines;
+}
+
+void DeferredMenuHiding::writePage(const QString& path, const QStringList& lines)
+{
+    writePageLines(path, lines);
+    if (!m_deferred)
+        return;
+    const QString key = fileKey(path);
+    m_written.insert(key, m_read.value(key));
+}
+
+void DeferredMenuHiding::endGroup(const QStringList& pages)
+{
+    if (!m_deferred) {
+        HideMenuForPages(m_context, pages);
+        return;
+    }
+    m_context.logCapture = nullptr;
+    HideGroup group{m_stepLog, {}};
+    m_stepLog.clear();
+    for (const QString& page : pages)
+        if (!page.trimmed().isEmpty()) {
+            group.jobs.push_back(tabsJob(page));
+            m_jobs.push_back(page);
+        }
+    m_groups.push_back(std::move(group));
+}
+
+void DeferredMenuHiding::finish()
+{
+    if (!m_deferred)
+        return;
+    m_context.logCapture = nullptr;
+    if (!m_stepLog.isEmpty()) {
+        // A page that stopped the step: its lines follow the hiding before it.
+        m_groups.push_back(HideGroup{m_stepLog, {}});
+        m_stepLog.clear();
+    }
+    std::vector<HideGroup> groups = std::move(m_groups);
+    m_groups.clear();
+    hideInAllFiles(m_context, groups, m_written);
+}
 
 // ---------------------------------------------------------------------------------------
 // The module page's state
@@ -207,7 +309,7 @@ void HideMenuItems(RunContext& context, int count)
         jobs.push_back(
             {page, QStringLiteral("    Hide Menu for: ") + page + QStringLiteral(", Node=") + node});
     }
-    hideInAllFiles(context, jobs);
+    hideInAllFiles(context, {HideGroup{{}, std::move(jobs)}});
 }
 
 void HideMenuForPage(RunContext& context, const QString& page)
@@ -220,10 +322,9 @@ void HideMenuForPages(RunContext& context, const QStringList& pages)
     std::vector<HideJob> jobs;
     for (const QString& page : pages)
         if (!page.trimmed().isEmpty())
-            jobs.push_back(
-                {page, QStringLiteral("    Hide Menu for: ") + page + QStringLiteral(", from Tabs")});
+            jobs.push_back(tabsJob(page));
     if (!jobs.empty())
-        hideInAllFiles(context, jobs);
+        hideInAllFiles(context, {HideGroup{{}, std::move(jobs)}});
 }
 
 void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QString& page)

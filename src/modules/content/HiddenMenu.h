@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -54,6 +55,61 @@ void HideMenuForPage(RunContext& context, const QString& page);
 // Same as calling HideMenuForPage for each name in turn (same files, same log), but each
 // page file is read and written at most once.
 void HideMenuForPages(RunContext& context, const QStringList& pages);
+
+// One page to hide, with the line that announces it in the log.
+struct HideJob {
+    QString page;
+    QString announcement;
+};
+
+// Pages to hide one after the other, and the lines of the step that come before them.
+struct HideGroup {
+    QStringList logBefore;
+    std::vector<HideJob> jobs;
+};
+
+// The jobs carried out on a file before the one pass over all files, with their log lines.
+struct HiddenEarlier {
+    size_t jobs = 0;
+    std::vector<QStringList> logs;
+};
+
+// The hiding of the tabs step. After each marked page is built, its assigned pages are
+// hidden in every page of the folder. Done literally that is one pass over the site per
+// marked page; this carries all of them out in one pass after the last page, with the same
+// files and the same log: the step reads and writes its pages through here, so a page it
+// reads looks as the hiding before it would have left it, and its own log lines are held
+// back to stand between the hiding lines where they belong.
+class DeferredMenuHiding
+{
+  public:
+    // With `deferred` false every group is hidden at its end, one pass over the files each.
+    DeferredMenuHiding(RunContext& context, bool deferred);
+    ~DeferredMenuHiding();
+    DeferredMenuHiding(const DeferredMenuHiding&) = delete;
+    DeferredMenuHiding& operator=(const DeferredMenuHiding&) = delete;
+
+    // Starts one marked page: its log lines are held back from here.
+    void beginGroup();
+    // A page as the hiding so far would have left it.
+    QStringList readPage(const QString& path);
+    // Writes a page read through readPage.
+    void writePage(const QString& path, const QStringList& lines);
+    // Ends the marked page: `pages` are to be hidden after it.
+    void endGroup(const QStringList& pages);
+    // Carries out the hiding and writes the log. Also called when a page stopped the step,
+    // so that the files and the log stand as they would at that point.
+    void finish();
+
+  private:
+    RunContext& m_context;
+    bool m_deferred;
+    std::vector<QString> m_jobs;
+    std::vector<HideGroup> m_groups;
+    QStringList m_stepLog;
+    QHash<QString, HiddenEarlier> m_read;
+    QHash<QString, HiddenEarlier> m_written;
+};
 
 // Rewrites one page file so that the menu entry and footer link of `page` are commented out.
 void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QString& page);

@@ -2,6 +2,7 @@
 
 #include "core/BrindleError.h"
 #include "core/Dialogs.h"
+#include "core/PageBytes.h"
 #include "core/PageLines.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
@@ -170,11 +171,11 @@ void logPageLeftUnchanged(RunContext& context, const QString& pagePath, const QS
 // Builds the tab control into one marked page and returns the assigned pages to hide, or
 // nothing when the page was left as it is.
 std::optional<QStringList> buildTabsPage(RunContext& context, const QString& folder, int n,
-                                         const QString& pageFile)
+                                         const QString& pageFile, DeferredMenuHiding& hiding)
 {
     const ProfileFile& ini = context.ProjectIni;
     const QString pagePath = folder + nativeSeparators(pageFile);
-    QStringList lines = context.readPage(pagePath);
+    QStringList lines = hiding.readPage(pagePath);
 
     const qsizetype m = firstLineContaining(lines, QLatin1String(kTabsMarker));
     if (m < 0) {
@@ -239,7 +240,7 @@ std::optional<QStringList> buildTabsPage(RunContext& context, const QString& fol
         const QStringList opening = tabLines(n, s, title, firstTab);
         firstTab = false;
         const QStringList content =
-            CollectTabContent(context.readPage(folder + nativeSeparators(sub)), idCounter);
+            CollectTabContent(hiding.readPage(folder + nativeSeparators(sub)), idCounter);
         for (qsizetype i = 0; i < opening.size(); ++i)
             lines.insert(p + i, opening.at(i));
         QStringList closing{QString(26, u' ') + QStringLiteral("</div>")};
@@ -266,7 +267,7 @@ std::optional<QStringList> buildTabsPage(RunContext& context, const QString& fol
     lines.insert(p++, QStringLiteral("\t\t\t\t       </ul>"));
     lines.insert(p++, QStringLiteral("\t\t\t         </div>"));
     lines.insert(p++, QStringLiteral("<!-- Code by \"Brindlework\", End - Tabs -->"));
-    writePageLines(pagePath, lines);
+    hiding.writePage(pagePath, lines);
     return hide;
 }
 
@@ -486,13 +487,16 @@ void TabsSection::ScanTabsPages(ProjectDocument& document)
     for (const QString& name : names) {
         if (!pageKey(name).isEmpty())
             continue;
-        QStringList lines;
+        QByteArray raw;
         try {
-            lines = readPageLines(folder + name);
+            raw = readRawPage(folder + name);
         } catch (const BrindleError&) {
             continue; // a page that cannot be read cannot be offered
         }
-        if (firstLineContaining(lines, QLatin1String(kTabsMarker)) < 0)
+        // The marker is ASCII and holds no line break: it stands in a line of the page
+        // exactly when it stands in its bytes, valid UTF-8 or not (the decoder never takes an
+        // ASCII byte into a replacement character). Opening a large site reads every page.
+        if (findBytes(raw, kTabsMarker) < 0)
             continue;
         addMarkedPage(name);
         // The presets of a newly found page.
@@ -699,7 +703,7 @@ void TabsSection::save(ProfileFile& ini, ProjectDocument& document)
 
 // --- the run
 
-void DoTabs(RunContext& context)
+void DoTabs(RunContext& context, TabsHiding mode)
 {
     const ProfileFile& ini = context.ProjectIni;
     const QString folder = context.settingsProjectFolder();
@@ -719,15 +723,22 @@ void DoTabs(RunContext& context)
     }
     writePageLines(cssPath, css);
 
-    for (int n = 1; n <= pageCount; ++n) {
-        const QString pageFile = ini.readString(kSection, pageEntry(n));
-        if (pageFile.trimmed().isEmpty())
-            continue;
-        const std::optional<QStringList> hide = buildTabsPage(context, folder, n, pageFile);
-        // Pages of a control that was not built stay reachable through the menu.
-        if (hide)
-            HideMenuForPages(context, *hide);
+    DeferredMenuHiding hiding(context, mode == TabsHiding::InOnePass);
+    try {
+        for (int n = 1; n <= pageCount; ++n) {
+            const QString pageFile = ini.readString(kSection, pageEntry(n));
+            if (pageFile.trimmed().isEmpty())
+                continue;
+            hiding.beginGroup();
+            const std::optional<QStringList> hide = buildTabsPage(context, folder, n, pageFile, hiding);
+            // Pages of a control that was not built stay reachable through the menu.
+            hiding.endGroup(hide.value_or(QStringList()));
+        }
+    } catch (...) {
+        hiding.finish();
+        throw;
     }
+    hiding.finish();
 }
 
 void runTabsStep(RunContext& context)

@@ -131,7 +131,11 @@ QString RenumberTabIds(const QString& line, int idCounter);
 QStringList CollectTabContent(const QStringList& pageLines, int& idCounter);
 
 // Run step: the style blocks, the tab controls, and the assigned pages' menu entries hidden.
-void DoTabs(RunContext& context);
+// When the assigned pages of the marked pages are hidden: after each marked page, as the
+// step is described, or all in one pass after the last one, which gives the same files and
+// log (the run's way; the other is kept as the reference the tests compare with).
+enum class TabsHiding { AfterEachPage, InOnePass };
+void DoTabs(RunContext& context, TabsHiding hiding = TabsHiding::InOnePass);
 
 // The run's TABS step: DoTabs whenever the section exists.
 void runTabsStep(RunContext& context);
