@@ -162,16 +162,6 @@ void finishPendingRemovals()
     remover().finish();
 }
 
-bool syncFolderToDisk(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 #else
 
 ReplaceResult replaceRegularFile(const QString&, const QByteArray&, const std::function<bool(const QString&)>&)
@@ -180,11 +170,6 @@ ReplaceResult replaceRegularFile(const QString&, const QByteArray&, const std::f
 }
 
 void finishPendingRemovals() {}
-
-bool syncFolderToDisk(const QString&)
-{
-    return true;
-}
 
 #endif
 

@@ -15,18 +15,14 @@ enum class ReplaceResult {
 
 // Replaces the regular file (or creates the file) at `path` with `bytes`: the bytes go to
 // a new file beside it, which then takes the name in one step, so the name always holds
-// the old or the new text whole. Unlike QSaveFile this does not wait for the disk on every
-// file: a run rewrites thousands of pages, and the run makes its folder durable once at
-// its end (syncFolderToDisk). The old text is removed in the background.
+// the old or the new text whole. Unlike QSaveFile this does not wait for the disk: a run
+// rewrites thousands of pages. The old text is removed by a helper thread, since freeing
+// a large file's blocks takes longer than writing the new text.
 // `mayCommit` (may be empty) is asked just before the new file takes the name.
 ReplaceResult replaceRegularFile(const QString& path, const QByteArray& bytes,
                                  const std::function<bool(const QString&)>& mayCommit);
 
 // Waits until the old texts of replaced files are removed.
 void finishPendingRemovals();
-
-// Writes everything written to the file system holding `folder` to the disk; false when the
-// system reports a failure.
-bool syncFolderToDisk(const QString& folder);
 
 } // namespace brindle

@@ -1,5 +1,6 @@
 #include "PageBytes.h"
 
+#include "ByteSearch.h"
 #include "TextFiles.h"
 
 #include <cstring>
@@ -84,8 +85,20 @@ qsizetype findBytes(const QByteArray& page, QByteArrayView text, qsizetype from,
         to = page.size();
     if (from < 0 || text.isEmpty() || to - from < text.size())
         return -1;
-    const void* hit = ::memmem(page.constData() + from, size_t(to - from), text.data(), size_t(text.size()));
-    return hit ? static_cast<const char*>(hit) - page.constData() : -1;
+    if (text.size() <= 3) {
+        // Short texts start with a rare byte here (the marks of characters outside ASCII).
+        const char* const data = page.constData();
+        for (qsizetype at = from; at <= to - text.size(); ++at) {
+            const void* hit = std::memchr(data + at, text.front(), size_t(to - text.size() + 1 - at));
+            if (!hit)
+                return -1;
+            at = static_cast<const char*>(hit) - data;
+            if (std::memcmp(data + at, text.data(), size_t(text.size())) == 0)
+                return at;
+        }
+        return -1;
+    }
+    return ByteSearcher(text, false).indexIn(page, from, to);
 }
 
 const QList<char32_t>& charactersFoldingToAscii()

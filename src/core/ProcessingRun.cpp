@@ -1,6 +1,5 @@
 #include "ProcessingRun.h"
 
-#include "FileReplacement.h"
 
 #include "BrindleError.h"
 #include "Dialogs.h"
@@ -128,8 +127,7 @@ RunResult actStartProjectExecute(const RunInputs& inputs, Dialogs& dialogs)
 
         for (const RunStep& step : moduleRunSteps())
             step.run(context);
-        // "Ready" promises that the pages are on the disk.
-        settleWrittenPages(QFileInfo(startPage).absolutePath());
+        finishPageWrites();
 
         context.log(QStringLiteral("Ready"));
         result.outcome = RunOutcome::Ready;
@@ -140,7 +138,7 @@ RunResult actStartProjectExecute(const RunInputs& inputs, Dialogs& dialogs)
                                       msg(QStringLiteral("MsgError")) + QStringLiteral("\r\n") + startPage);
     } catch (const std::exception& e) {
         result.outcome = RunOutcome::Failed;
-        finishPendingRemovals();
+        finishPageWrites();
         dialogs.ShowFunctionError(QStringLiteral("actStartProjectExecute"),
                                   msg(QStringLiteral("MsgErrorGeneral")) + QStringLiteral("\r\n") + errorText(e));
     }

@@ -139,11 +139,9 @@ void writePageLines(const QString& path, const QStringList& lines)
     writePageBytes(path, encodePageLines(lines));
 }
 
-void settleWrittenPages(const QString& folder)
+void finishPageWrites()
 {
     finishPendingRemovals();
-    if (!syncFolderToDisk(folder))
-        throw BrindleError(cannotWriteMessage(folder));
 }
 
 DecodedText readTextBySystem(const QString& path)

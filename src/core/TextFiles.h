@@ -51,15 +51,16 @@ PageText readPage(const QString& path);
 PageText pageFromBytes(const QByteArray& bytes);
 QStringList readPageLines(const QString& path);
 
-// Writes a page back as UTF-8 with BOM, lines joined by CR LF and a final CR LF. Pages are
-// replaced whole, but reach the disk only when the run settles its folder (settleWrittenPages).
+// Writes a page back as UTF-8 with BOM, lines joined by CR LF and a final CR LF. The page is
+// replaced whole (a crash leaves the old or the new page) but, as when Pagora exports it,
+// reaches the disk with the system's normal write-back, not before the call returns: a run
+// rewrites thousands of pages, and waiting for the disk for each would take most of its time.
 void writePageLines(const QString& path, const QStringList& lines);
 // Replaces a page with bytes already in that form (see PageBytes.h).
 void writePageBytes(const QString& path, const QByteArray& bytes);
 
-// Ends the run's page writing: waits for the helper that removes replaced texts, then writes
-// the file system holding `folder` to the disk. Raises when the system reports a failure.
-void settleWrittenPages(const QString& folder);
+// Ends the run's page writing: waits until the old texts of replaced pages are removed.
+void finishPageWrites();
 // The bytes writePageLines puts on disk.
 QByteArray encodePageLines(const QStringList& lines);
 

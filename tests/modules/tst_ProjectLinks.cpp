@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace brindle;
@@ -48,6 +49,7 @@ class TestProjectLinks : public QObject
     void thirtyPairsReadAndWriteEachPageOnce();
     void runGivesWhatReplacingPairByPairGives_data();
     void runGivesWhatReplacingPairByPairGives();
+    void randomPairsGiveWhatReplacingPairByPairGives();
     void unwritablePageEndsTheRun();
     void pageWithInvalidUtf8IsRewrittenWithAWarning();
     void runLeavesNoFilesBehind();
@@ -891,6 +893,54 @@ void TestProjectLinks::runGivesWhatReplacingPairByPairGives()
     context.Log.close();
 
     QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/t.html")), splitLines(expected.join(QStringLiteral("\r\n"))));
+}
+
+void TestProjectLinks::randomPairsGiveWhatReplacingPairByPairGives()
+{
+    // Many pages and pair lists built from a few pieces, so that shared beginnings, keys of
+    // every length, matches in other letter case, overlaps and replacements that make or
+    // break later matches all come up; the page bytes and the line way must both agree with
+    // plain replacing.
+    const QStringList names{"p1.html", "p12.html", "P1.HTML", "p123.html", "p2.html", "q.html", "p1.htm", "\u00e4.html"};
+    const QStringList noise{"<a href=\"", "\">", "x", " | ", "</a>", "<A HREF=\"", "\u212A", "\u00e4"};
+    QRandomGenerator random(1212);
+    RunHarness h;
+    const QString site = h.path(QStringLiteral("site"));
+    QVERIFY(QDir().mkpath(site));
+    for (int round = 0; round < 300; ++round) {
+        QList<QPair<QString, QString>> pairs;
+        for (int i = 1 + random.bounded(7); i > 0; --i) {
+            const QString search = random.bounded(6) == 0 ? names.at(random.bounded(names.size()))
+                                                          : anchor(names.at(random.bounded(names.size())));
+            const QString replace = random.bounded(5) == 0 ? QString() : anchor(names.at(random.bounded(names.size())));
+            pairs.append({search, replace});
+        }
+        QStringList lines;
+        for (int l = 1 + random.bounded(4); l > 0; --l) {
+            QString line;
+            for (int k = random.bounded(12); k > 0; --k)
+                line += random.bounded(2) ? anchor(names.at(random.bounded(names.size())))
+                                          : noise.at(random.bounded(noise.size()));
+            lines << line;
+        }
+        QStringList expected = lines;
+        for (const auto& pair : pairs)
+            if (!pair.second.isEmpty())
+                expected = replaced(expected, pair.first, pair.second);
+
+        writeBytes(site + QStringLiteral("/t.html"), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        const QString iniPath = h.writeProject(QStringLiteral("p.ini"), site, linksSection(pairs));
+        RunInputs inputs = h.inputsFor(iniPath, site);
+        RunContext context(inputs, h.dialogs);
+        context.ProjectIni = ProfileFile(iniPath);
+        runProjectLinksStep(context);
+        if (RunHarness::pageLines(site + QStringLiteral("/t.html")) != expected) {
+            QString pairText;
+            for (const auto& pair : pairs)
+                pairText += pair.first + QStringLiteral(" => ") + pair.second + u'\n';
+            QFAIL(qPrintable(QStringLiteral("round %1\n%2%3").arg(round).arg(pairText, lines.join(u'\n'))));
+        }
+    }
 }
 
 void TestProjectLinks::unwritablePageEndsTheRun()

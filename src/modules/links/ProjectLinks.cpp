@@ -1,5 +1,6 @@
 #include "ProjectLinks.h"
 
+#include "core/ByteSearch.h"
 #include "core/Dialogs.h"
 #include "core/Messages.h"
 #include "core/PageBytes.h"
@@ -12,7 +13,10 @@
 #include <QStringMatcher>
 
 #include <algorithm>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +67,18 @@ struct Utf16Units {
         QStringMatcher m_matcher;
     };
 
+    // Places where the common beginning of the search texts stands.
+    class BeginningFinder
+    {
+      public:
+        BeginningFinder() = default;
+        BeginningFinder(View beginning, qsizetype, const std::vector<Unit>&) : m_matcher(beginning) {}
+        qsizetype indexIn(const Text& text, qsizetype from) const { return m_matcher.indexIn(text, from); }
+
+      private:
+        Matcher m_matcher;
+    };
+
     static Text from(const QString& text) { return text; }
     static Unit unit(const Text& text, qsizetype i) { return text.at(i).unicode(); }
     static Unit fold(Unit c)
@@ -90,45 +106,87 @@ struct AsciiBytes {
     {
       public:
         Matcher() = default;
-        explicit Matcher(View pattern) : m_folded(pattern.toByteArray().toLower()) {}
+        explicit Matcher(View pattern) : m_searcher(pattern, true) {}
+        qsizetype indexIn(const Text& text, qsizetype from) const { return m_searcher.indexIn(text, from); }
+        bool matchesAt(const Text& text, qsizetype at, qsizetype length) const
+        {
+            return length == m_searcher.size() && m_searcher.matchesAt(text, at);
+        }
+
+      private:
+        ByteSearcher m_searcher;
+    };
+
+    // Places where the common beginning of the search texts stands and the byte where the
+    // shortest search text ends is one that ends a search text there. On a page whose menu
+    // and footer link every page, nearly every link starts with the common beginning
+    // ("<a href=\"page"), while the last byte of the key rules out most of them at once.
+    class BeginningFinder
+    {
+      public:
+        BeginningFinder() = default;
+        BeginningFinder(View beginning, qsizetype keyLength, const std::vector<Unit>& keyEnds)
+            : m_beginning(beginning, true), m_keyEnd(keyLength - 1), m_lead(fold(beginning.front()))
+        {
+            for (char c : keyEnds) {
+                c = fold(c);
+                if (std::find(m_ends.begin(), m_ends.end(), c) == m_ends.end())
+                    m_ends.push_back(c);
+            }
+            if (m_ends.size() > 4) {
+                // Too many to compare at once: the beginning's own last byte filters.
+                m_ends = {fold(beginning.back())};
+                m_keyEnd = beginning.size() - 1;
+            }
+        }
         qsizetype indexIn(const Text& text, qsizetype from) const
         {
-            const char first = m_folded.at(0);
-            const char other = fold(first) == first && first >= 'a' && first <= 'z' ? char(first - 0x20) : first;
             const char* const data = text.constData();
-            const qsizetype last = text.size() - m_folded.size();
-            for (qsizetype at = from; at <= last; ++at) {
-                if (first == other) {
-                    const void* hit = std::memchr(data + at, first, size_t(last - at + 1));
-                    if (!hit)
-                        return -1;
-                    at = static_cast<const char*>(hit) - data;
-                } else if (data[at] != first && data[at] != other) {
-                    continue;
+            qsizetype at = std::max<qsizetype>(from, 0);
+#ifdef __SSE2__
+            const __m128i lead1 = _mm_set1_epi8(m_lead);
+            const __m128i lead2 = _mm_set1_epi8(upper(m_lead));
+            __m128i ends[8];
+            int endCount = 0;
+            for (char c : m_ends) {
+                ends[endCount++] = _mm_set1_epi8(c);
+                ends[endCount++] = _mm_set1_epi8(upper(c));
+            }
+            for (; at + m_keyEnd + 16 <= text.size(); at += 16) {
+                const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+                const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_keyEnd));
+                __m128i endHit = _mm_setzero_si128();
+                for (int e = 0; e < endCount; ++e)
+                    endHit = _mm_or_si128(endHit, _mm_cmpeq_epi8(tail, ends[e]));
+                const __m128i both =
+                    _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(head, lead1), _mm_cmpeq_epi8(head, lead2)), endHit);
+                for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+                    const qsizetype candidate = at + __builtin_ctz(mask);
+                    if (m_beginning.matchesAt(text, candidate))
+                        return candidate;
                 }
-                if (matchesAt(text, at, m_folded.size()))
+            }
+#endif
+            for (; at + m_keyEnd < text.size(); ++at) {
+                const char end = fold(data[at + m_keyEnd]);
+                if (std::find(m_ends.begin(), m_ends.end(), end) != m_ends.end() && m_beginning.matchesAt(text, at))
                     return at;
             }
             return -1;
         }
-        bool matchesAt(const Text& text, qsizetype at, qsizetype length) const
-        {
-            if (length != m_folded.size() || text.size() - at < length)
-                return false;
-            const char* const data = text.constData() + at;
-            for (qsizetype i = 0; i < length; ++i)
-                if (fold(data[i]) != m_folded.at(i))
-                    return false;
-            return true;
-        }
 
       private:
-        QByteArray m_folded;
+        static char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; }
+
+        ByteSearcher m_beginning;
+        qsizetype m_keyEnd = 0;
+        char m_lead = 0;
+        std::vector<char> m_ends;
     };
 
     static Text from(const QString& text) { return text.toUtf8(); }
     static Unit unit(const Text& text, qsizetype i) { return text.at(i); }
-    static Unit fold(Unit c) { return c >= 'A' && c <= 'Z' ? Unit(c + 0x20) : c; }
+    static Unit fold(Unit c) { return ByteSearcher::foldAscii(c); }
     static bool opaque(Unit) { return false; }
 
     static bool suits(const QString& text)
@@ -180,9 +238,12 @@ class LinkReplacer
         }
         m_prefixLength = std::min(m_prefixLength, m_keyLength);
         if (m_prefixLength > 0) {
-            m_prefix = Matcher(View(first).first(m_prefixLength));
+            std::vector<typename Units::Unit> keyEnds;
+            for (const Pair& pair : m_pairs)
+                keyEnds.push_back(Units::unit(pair.search, m_keyLength - 1));
+            m_prefix = typename Units::BeginningFinder(View(first).first(m_prefixLength), m_keyLength, keyEnds);
             for (size_t i = 0; i < m_pairs.size(); ++i)
-                m_candidates.emplace(foldedKey(m_pairs[i].search, 0, m_keyLength), i);
+                m_candidates.emplace(foldedKey(m_pairs[i].search, m_prefixLength, m_keyLength), i);
         }
         m_independent = true;
         for (size_t j = 0; j < m_pairs.size() && m_independent; ++j)
@@ -206,7 +267,9 @@ class LinkReplacer
         std::vector<Hit> hits;
         for (qsizetype at = m_prefix.indexIn(text, 0); at >= 0 && text.size() - at >= m_keyLength;
              at = m_prefix.indexIn(text, at + 1)) {
-            const auto [begin, end] = m_candidates.equal_range(foldedKey(text, at, m_keyLength));
+            // The common beginning matched; the units after it up to the key's end decide.
+            const auto [begin, end] =
+                m_candidates.equal_range(foldedKey(text, at + m_prefixLength, at + m_keyLength));
             for (auto it = begin; it != end; ++it) {
                 first = std::min(first, it->second);
                 const Pair& pair = m_pairs[it->second];
@@ -307,10 +370,10 @@ class LinkReplacer
         return n;
     }
 
-    static size_t foldedKey(const Text& text, qsizetype from, qsizetype length)
+    static size_t foldedKey(const Text& text, qsizetype from, qsizetype to)
     {
         size_t hash = 14695981039346656037ULL;
-        for (qsizetype k = from; k < from + length; ++k) {
+        for (qsizetype k = from; k < to; ++k) {
             hash ^= size_t(Units::fold(Units::unit(text, k)));
             hash *= 1099511628211ULL;
         }
@@ -340,7 +403,7 @@ class LinkReplacer
     std::vector<Pair> m_pairs;
     qsizetype m_keyLength = 0;
     qsizetype m_prefixLength = 0;
-    Matcher m_prefix;
+    typename Units::BeginningFinder m_prefix;
     std::unordered_multimap<size_t, size_t> m_candidates;
     bool m_independent = false;
 };
