@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace brindle
 {
 
@@ -13,33 +17,63 @@ namespace
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
-// Whether every line break of `text` is CR LF and the text ends with one (or is empty).
-bool hasOnlyCrLf(QByteArrayView text)
+struct TextShape {
+    bool onlyCrLf = true; // every line break is CR LF, and the text ends with one or is empty
+    bool ascii = true;
+};
+
+// One pass over a page of hundreds of kilobytes: sixteen bytes at a time, a CR must stand
+// before every LF and an LF after every CR.
+TextShape shapeOf(QByteArrayView text)
 {
+    TextShape shape;
     if (text.isEmpty())
-        return true;
-    if (!text.endsWith("\r\n"))
-        return false;
+        return shape;
+    shape.onlyCrLf = text.endsWith("\r\n");
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
-        if (p == begin || p[-1] != '\r')
-            return false;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)))); ++p)
-        if (p + 1 == end || p[1] != '\n')
-            return false;
-    return true;
+    const char* p = begin;
+    unsigned crBefore = 0; // a CR ended the block before
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i high = _mm_setzero_si128();
+    for (; p + 16 <= end && shape.onlyCrLf; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        high = _mm_or_si128(high, block);
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        shape.onlyCrLf = lfs == (((crs << 1) | crBefore) & 0xFFFF);
+        crBefore = crs >> 15;
+    }
+    shape.ascii = _mm_movemask_epi8(high) == 0;
+#endif
+    for (; p < end && shape.onlyCrLf; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\n')
+            shape.onlyCrLf = crBefore != 0;
+        else if (crBefore)
+            shape.onlyCrLf = false;
+        crBefore = c == '\r';
+        shape.ascii = shape.ascii && c < 0x80;
+    }
+    if (!shape.onlyCrLf || p < end)
+        shape.ascii = false; // not looked at to the end: unknown
+    return shape;
 }
 
 } // namespace
 
-std::optional<QByteArray> canonicalPageBytes(const QByteArray& raw)
+std::optional<QByteArray> canonicalPageBytes(const QByteArray& raw, bool* ascii)
 {
     const bool withBom = raw.startsWith(kBom);
     const QByteArrayView text = QByteArrayView(raw).sliced(withBom ? 3 : 0);
-    if (!text.isValidUtf8())
+    const TextShape shape = shapeOf(text);
+    if (ascii)
+        *ascii = shape.ascii;
+    if (!shape.ascii && !text.isValidUtf8())
         return std::nullopt;
-    if (hasOnlyCrLf(text))
+    if (shape.onlyCrLf)
         return withBom ? raw : kBom + raw;
     QByteArray out;
     out.reserve(3 + text.size() + text.size() / 16 + 2);

@@ -15,7 +15,9 @@ namespace brindle
 
 // The canonical bytes of a page read as `raw`, or nothing when the page is not valid UTF-8
 // (such a page takes the general way, which replaces the invalid bytes and says so).
-std::optional<QByteArray> canonicalPageBytes(const QByteArray& raw);
+// `ascii`, when given, is set to whether the page was found to be ASCII throughout (false
+// when that was not looked into).
+std::optional<QByteArray> canonicalPageBytes(const QByteArray& raw, bool* ascii = nullptr);
 
 // A page's file as it is, counted as a page read.
 QByteArray readRawPage(const QString& path);

@@ -36,8 +36,14 @@ void ProcessingLog::writeLine(const QString& line, bool flush)
     m_file.write(line.toUtf8());
     m_file.write("\r\n", 2);
     ++m_lines;
-    if (flush)
+    // A line that asks to be flushed reaches the file within a few milliseconds rather than
+    // at once: steps of large sites write a hundred thousand lines, and a system call for
+    // each took a fifth of such a run. A run that ends in an error closes the log, which
+    // writes everything.
+    if (flush && (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kFlushIntervalMs)) {
         m_file.flush();
+        m_sinceFlush.start();
+    }
 }
 
 void ProcessingLog::flush()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <functional>
@@ -8,8 +9,8 @@
 namespace brindle {
 
 // The text log of one processing run: "prot_" + stamp + ".txt" in the program folder's
-// "Prot" folder, system code page, CR LF after every line, flushed line by line so that it
-// survives a failure in the middle of a run.
+// "Prot" folder, system code page, CR LF after every line. Lines reach the file as the run
+// goes (within a few milliseconds), so that a failure in the middle of a run leaves them.
 class ProcessingLog {
 public:
     ProcessingLog() = default;
@@ -30,7 +31,9 @@ public:
     int linesWritten() const { return m_lines; }
 
 private:
+    static constexpr qint64 kFlushIntervalMs = 20;
     QFile m_file;
+    QElapsedTimer m_sinceFlush;
     int m_lines = 0;
 };
 

@@ -75,11 +75,16 @@ void TestPageBytes::randomPagesAgreeWithTheLineRewrite()
     int valid = 0;
     for (int round = 0; round < 20000; ++round) {
         QByteArray raw;
-        const int count = random.bounded(12);
+        // Up to about a hundred bytes: the line breaks are checked sixteen bytes at a time.
+        const int count = random.bounded(round % 2 ? 12 : 60);
         for (int i = 0; i < count; ++i)
             raw += pieces.at(random.bounded(pieces.size()));
-        const std::optional<QByteArray> canonical = canonicalPageBytes(raw);
+        bool ascii = false;
+        const std::optional<QByteArray> canonical = canonicalPageBytes(raw, &ascii);
         QCOMPARE(canonical.has_value(), !pageFromBytes(raw).hadInvalidUtf8);
+        if (ascii)
+            QVERIFY(std::none_of(raw.begin() + (raw.startsWith("\xEF\xBB\xBF") ? 3 : 0), raw.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
         if (!canonical)
             continue;
         ++valid;
@@ -87,6 +92,11 @@ void TestPageBytes::randomPagesAgreeWithTheLineRewrite()
             QFAIL(qPrintable(QStringLiteral("differs for %1").arg(QString::fromLatin1(raw.toHex(' ')))));
     }
     QVERIFY(valid > 2000);
+    // Long pages of plain lines are found ASCII, and so are taken as they are.
+    bool ascii = false;
+    const QByteArray plain = QByteArray("<p>x</p>\r\n").repeated(50);
+    QCOMPARE(canonicalPageBytes(plain, &ascii), std::optional<QByteArray>(QByteArray("\xEF\xBB\xBF") + plain));
+    QVERIFY(ascii);
 }
 
 void TestPageBytes::unchangedPageIsNotCopied()

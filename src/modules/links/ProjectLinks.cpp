@@ -437,8 +437,9 @@ class LinkPlan
     {
         if (!m_bytesSuit)
             return std::nullopt;
-        std::optional<QByteArray> page = canonicalPageBytes(raw);
-        if (!page || !AsciiBytes::suitsPage(*page))
+        bool ascii = false;
+        std::optional<QByteArray> page = canonicalPageBytes(raw, &ascii);
+        if (!page || (!ascii && !AsciiBytes::suitsPage(*page)))
             return std::nullopt;
         m_bytes.apply(*page);
         return page;
