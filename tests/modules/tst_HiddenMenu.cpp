@@ -293,6 +293,13 @@ void TestHiddenMenu::bytesGiveWhatLinesGive_data()
                        QStringLiteral("</li>"),
                        QStringLiteral("<div id=\"zqFooPad\"><a href=\"\u00e4 |.html\">\u00c4</a> | </div>")}
         << QStringList{QStringLiteral("\u00e4 |.html")};
+    QTest::newRow("names that begin other names, and a quote in a name")
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"x\".html\">Q</a><a href=\"x\">X</a>"),
+                       QStringLiteral("</li>"), QStringLiteral("<li id=\"zqMnMnNode2\">"),
+                       QStringLiteral("<a href=\"x.html\">Y</a>"), QStringLiteral("</li>"),
+                       QStringLiteral("<div id=\"zqFooPad\"><a href=\"x.html\">Y</a> | <a href=\"x\">X</a> | "
+                                      "<a href=\"x\".html\">Q</a> | </div>")}
+        << QStringList{"x", "x\".html", "x.htm", "x.html"};
     QTest::newRow("first line and empty lines")
         << QStringList{QStringLiteral("<a href=\"a.html\">A</a>"), QString(), QStringLiteral("</li>"), QString()}
         << QStringList{"a.html"};

@@ -1,6 +1,7 @@
 #include "HiddenMenu.h"
 
 #include "core/BrindleError.h"
+#include "core/ByteSearch.h"
 #include "core/PageBytes.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
@@ -351,6 +352,57 @@ bool hidingInBytesIsExact(const QStringList& pages)
     return true;
 }
 
+namespace
+{
+
+// Where the link texts "<a href=\"page\">" of the pages to hide stand in a page, found in one
+// pass over its links instead of one search through the page per page to hide: the menu
+// and the footer of a large site link every page.
+class LinkPlaces
+{
+  public:
+    LinkPlaces(const QByteArray& page, const QList<QByteArray>& names)
+        : m_places(size_t(names.size()))
+    {
+        static const ByteSearcher linkStart(kLinkStart, false);
+        QHash<QByteArray, std::vector<size_t>> byName;
+        std::vector<qsizetype> lengths;
+        for (qsizetype j = 0; j < names.size(); ++j) {
+            byName[names.at(j)].push_back(size_t(j));
+            if (std::find(lengths.begin(), lengths.end(), names.at(j).size()) == lengths.end())
+                lengths.push_back(names.at(j).size());
+        }
+        const char* const data = page.constData();
+        for (qsizetype at = linkStart.indexIn(page, 0); at >= 0; at = linkStart.indexIn(page, at + 1)) {
+            const qsizetype name = at + kLinkStart.size();
+            for (qsizetype length : lengths) {
+                if (page.size() - name < length + 2 || data[name + length] != '"' || data[name + length + 1] != '>')
+                    continue;
+                const auto jobs = byName.constFind(QByteArray::fromRawData(data + name, length));
+                if (jobs == byName.cend())
+                    continue;
+                for (size_t j : *jobs)
+                    m_places[j].push_back(at);
+            }
+        }
+    }
+
+    // The first place of link `j` at or after `from` that ends by `to`, or -1.
+    qsizetype first(size_t j, qsizetype linkSize, qsizetype from, qsizetype to) const
+    {
+        const std::vector<qsizetype>& places = m_places[j];
+        const auto it = std::lower_bound(places.begin(), places.end(), from);
+        return it != places.end() && *it + linkSize <= to ? *it : -1;
+    }
+
+    static constexpr QByteArrayView kLinkStart{"<a href=\""};
+
+  private:
+    std::vector<std::vector<qsizetype>> m_places;
+};
+
+} // namespace
+
 std::optional<QByteArray> HideMenuEntriesInPageBytes(const QByteArray& page, const QStringList& pages,
                                                      std::vector<QStringList>& logLines)
 {
@@ -369,11 +421,29 @@ std::optional<QByteArray> HideMenuEntriesInPageBytes(const QByteArray& page, con
     static constexpr QByteArrayView kClosing("</li>");
     static constexpr QByteArrayView kPad("<div id=\"zqFooPad\"");
     static constexpr QByteArrayView kLinkEnd("</a> |");
+
+    QList<QByteArray> names;
+    for (const QString& name : pages)
+        names << name.toUtf8();
+    const LinkPlaces places(page, names);
+    // The lines holding the footer-pad element, looked for once.
+    std::optional<std::vector<LineSpan>> padLines;
+    auto footerLines = [&]() -> const std::vector<LineSpan>& {
+        if (!padLines) {
+            padLines.emplace();
+            for (qsizetype pad = findBytes(page, kPad); pad >= 0;) {
+                padLines->push_back(lineAround(page, pad));
+                pad = findBytes(page, kPad, padLines->back().end + 2);
+            }
+        }
+        return *padLines;
+    };
+
     for (qsizetype j = 0; j < pages.size(); ++j) {
         if (pages.at(j).trimmed().isEmpty())
             continue;
-        const QByteArray link = QByteArray("<a href=\"") + pages.at(j).toUtf8() + QByteArray("\">");
-        const qsizetype found = findBytes(page, link, 3);
+        const qsizetype linkSize = LinkPlaces::kLinkStart.size() + names.at(j).size() + 2;
+        const qsizetype found = places.first(size_t(j), linkSize, 3, page.size());
         if (found < 0)
             continue;
         const LineSpan line = lineAround(page, found);
@@ -391,16 +461,13 @@ std::optional<QByteArray> HideMenuEntriesInPageBytes(const QByteArray& page, con
         marks.push_back({closing + kClosing.size(), true, kClose});
         logLines[size_t(j)] << QStringLiteral("    Hide Menu OK");
 
-        for (qsizetype from = line.begin;;) {
-            const qsizetype pad = findBytes(page, kPad, from);
-            if (pad < 0)
-                break;
-            const LineSpan padLine = lineAround(page, pad);
-            from = padLine.end + 2;
-            const qsizetype start = findBytes(page, link, padLine.begin, padLine.end);
+        for (const LineSpan& padLine : footerLines()) {
+            if (padLine.begin < line.begin)
+                continue;
+            const qsizetype start = places.first(size_t(j), linkSize, padLine.begin, padLine.end);
             if (start < 0)
                 continue;
-            const qsizetype end = findBytes(page, kLinkEnd, start + link.size(), padLine.end);
+            const qsizetype end = findBytes(page, kLinkEnd, start + linkSize, padLine.end);
             if (end < 0)
                 continue;
             marks.push_back({start, false, kOpen});
