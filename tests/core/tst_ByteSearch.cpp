@@ -76,7 +76,7 @@ void TestByteSearch::agreesWithPlainSearch()
     const QByteArray alphabet("aAbB<\">");
     for (int round = 0; round < 20000; ++round) {
         QByteArray text, pattern;
-        for (int i = random.bounded(40); i > 0; --i)
+        for (int i = random.bounded(round % 2 ? 40 : 90); i > 0; --i)
             text += alphabet.at(random.bounded(alphabet.size()));
         for (int i = 1 + random.bounded(5); i > 0; --i)
             pattern += alphabet.at(random.bounded(alphabet.size()));
@@ -91,6 +91,16 @@ void TestByteSearch::agreesWithPlainSearch()
                                      .arg(to)));
             if (!ignoreCase)
                 QCOMPARE(findBytes(text, pattern, from, std::max<qsizetype>(to, 0)), expected);
+            // Every match, overlapping ones too, in order.
+            QList<qsizetype> all, plain;
+            ByteSearcher(pattern, ignoreCase).scan(text, from, std::max<qsizetype>(to, 0), [&all](qsizetype at) {
+                all << at;
+                return false;
+            });
+            for (qsizetype at = plainIndex(text, pattern, from, std::max<qsizetype>(to, 0), ignoreCase); at >= 0;
+                 at = plainIndex(text, pattern, at + 1, std::max<qsizetype>(to, 0), ignoreCase))
+                plain << at;
+            QCOMPARE(all, plain);
         }
     }
 }

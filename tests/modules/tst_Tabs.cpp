@@ -744,6 +744,8 @@ TabsStepResult runTabsStep(RunHarness& h, const QString& site, const QString& se
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
     }
+    // As the run does before it ends: the replaced texts are gone.
+    finishPageWrites();
     result.io = pageIoCounters();
     context.Log.close();
     result.log = RunHarness::logLines(context.Log.fileName());

@@ -373,7 +373,7 @@ class LinkPlaces
                 lengths.push_back(names.at(j).size());
         }
         const char* const data = page.constData();
-        for (qsizetype at = linkStart.indexIn(page, 0); at >= 0; at = linkStart.indexIn(page, at + 1)) {
+        linkStart.scan(page, 0, page.size(), [&](qsizetype at) {
             const qsizetype name = at + kLinkStart.size();
             for (qsizetype length : lengths) {
                 if (page.size() - name < length + 2 || data[name + length] != '"' || data[name + length + 1] != '>')
@@ -384,7 +384,8 @@ class LinkPlaces
                 for (size_t j : *jobs)
                     m_places[j].push_back(at);
             }
-        }
+            return false;
+        });
     }
 
     // The first place of link `j` at or after `from` that ends by `to`, or -1.
