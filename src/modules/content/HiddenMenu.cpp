@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace brindle
 {
@@ -365,24 +367,31 @@ class LinkPlaces
         : m_places(size_t(names.size()))
     {
         static const ByteSearcher linkStart(kLinkStart, false);
-        QHash<QByteArray, std::vector<size_t>> byName;
-        std::vector<qsizetype> lengths;
+        // Names grouped by length; within a group, their first eight bytes as one number rule
+        // out nearly every other link at a glance.
+        struct Name {
+            std::uint64_t head;
+            size_t job;
+        };
+        std::vector<std::pair<qsizetype, std::vector<Name>>> byLength;
         for (qsizetype j = 0; j < names.size(); ++j) {
-            byName[names.at(j)].push_back(size_t(j));
-            if (std::find(lengths.begin(), lengths.end(), names.at(j).size()) == lengths.end())
-                lengths.push_back(names.at(j).size());
+            const qsizetype length = names.at(j).size();
+            auto group = std::find_if(byLength.begin(), byLength.end(), [&](const auto& g) { return g.first == length; });
+            if (group == byLength.end())
+                group = byLength.insert(byLength.end(), {length, {}});
+            group->second.push_back(Name{head(names.at(j).constData(), length), size_t(j)});
         }
         const char* const data = page.constData();
         linkStart.scan(page, 0, page.size(), [&](qsizetype at) {
             const qsizetype name = at + kLinkStart.size();
-            for (qsizetype length : lengths) {
+            for (const auto& [length, group] : byLength) {
                 if (page.size() - name < length + 2 || data[name + length] != '"' || data[name + length + 1] != '>')
                     continue;
-                const auto jobs = byName.constFind(QByteArray::fromRawData(data + name, length));
-                if (jobs == byName.cend())
-                    continue;
-                for (size_t j : *jobs)
-                    m_places[j].push_back(at);
+                const std::uint64_t here = head(data + name, length);
+                for (const Name& candidate : group)
+                    if (candidate.head == here &&
+                        std::memcmp(data + name, names.at(qsizetype(candidate.job)).constData(), size_t(length)) == 0)
+                        m_places[candidate.job].push_back(at);
             }
             return false;
         });
@@ -399,6 +408,13 @@ class LinkPlaces
     static constexpr QByteArrayView kLinkStart{"<a href=\""};
 
   private:
+    static std::uint64_t head(const char* bytes, qsizetype length)
+    {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes, size_t(std::min<qsizetype>(length, 8)));
+        return value;
+    }
+
     std::vector<std::vector<qsizetype>> m_places;
 };
 
