@@ -125,8 +125,22 @@ RunResult actStartProjectExecute(const RunInputs& inputs, Dialogs& dialogs)
             return result;
         }
 
-        for (const RunStep& step : moduleRunSteps())
-            step.run(context);
+        try {
+            for (const RunStep& step : moduleRunSteps()) {
+                if (step.needsPendingWorkDone(context.ProjectIni))
+                    context.finishPendingPageWork();
+                step.run(context);
+            }
+            context.finishPendingPageWork();
+        } catch (...) {
+            // The files and the log as they would stand had the pending work been done
+            // before the step that failed.
+            try {
+                context.finishPendingPageWork();
+            } catch (...) {
+            }
+            throw;
+        }
         finishPageWrites();
 
         context.log(QStringLiteral("Ready"));

@@ -1,6 +1,7 @@
 #include "RunContext.h"
 
 #include "PageBytes.h"
+#include "RunSteps.h"
 
 #include "LocaleStamp.h"
 #include "PathText.h"
@@ -17,6 +18,17 @@ QString RunContext::settingsProjectFolder() const
 {
     return withTrailingSeparator(
         nativeSeparators(ProjectIni.readString(QStringLiteral("GENERAL"), QStringLiteral("ProjectFolder"))));
+}
+
+bool RunStep::needsPendingWorkDone(const ProfileFile& ini) const
+{
+    return !continuesPageWork && (runsWithoutSection || ini.sectionExists(QLatin1String(name)));
+}
+
+void RunContext::finishPendingPageWork()
+{
+    if (std::unique_ptr<PendingPageWork> work = std::move(pendingPageWork))
+        work->finish();
 }
 
 QStringList RunContext::readPage(const QString& path)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace brindle {
 
@@ -32,6 +33,13 @@ struct RunInputs {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
     QString templatesFolder() const { return programFolder + QStringLiteral("Templates/"); }
+};
+
+// Page work a step leaves for a later pass over the site (see RunStep::continuesPageWork).
+struct PendingPageWork {
+    virtual ~PendingPageWork() = default;
+    // Carries the work out and writes its log lines.
+    virtual void finish() = 0;
 };
 
 // The state of one processing run that every module step receives.
@@ -67,6 +75,10 @@ struct RunContext {
 
     // Date and time as log lines carry them.
     QString timeText() const;
+    // Work on every page that steps left to be done in one pass; null when there is none.
+    std::unique_ptr<PendingPageWork> pendingPageWork;
+    // Carries out and clears pendingPageWork.
+    void finishPendingPageWork();
     // Where log lines go instead of the log while a step holds them back (may be null).
     QStringList* logCapture = nullptr;
     void log(const QString& line)

@@ -55,7 +55,7 @@ const std::vector<RunStep>& moduleRunSteps()
 {
     static const std::vector<RunStep> steps = {
         {"LINKS", &runProjectLinksStep},
-        {"BGIMAGE", &runBackgroundImageStep},
+        {"BGIMAGE", &runBackgroundImageStep, false, true},
         {"HEADER", &runHeaderLinksStep},
         {"FOOTER", &runFooterLinksStep},
         {"KEYML", &runKeywordsMLStep},
@@ -64,7 +64,7 @@ const std::vector<RunStep>& moduleRunSteps()
         {"TABLE", &runTablesStep},
         {"HIDEMENUITEM", &runHiddenMenuStep},
         {"BACKTOTOP", &runBackToTopStep},
-        {"TABS", &runTabsStep},
+        {"TABS", &runTabsStep, true},
         {"NSCR", &runNonScrollingHeaderStep},
         {"TABSRD", &runTabsRDStep},
     };

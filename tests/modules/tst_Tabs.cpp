@@ -4,6 +4,8 @@
 #include "core/SiteListing.h"
 #include "core/TextFiles.h"
 #include "fixtures/FixtureSite.h"
+#include "core/RunSteps.h"
+#include "modules/content/HiddenMenu.h"
 #include "modules/layout/Tabs.h"
 #include "support/RunHarness.h"
 
@@ -38,6 +40,7 @@ class TestTabs : public QObject
     void runStopsWhenMarkedBoxIsNotClosed();
     void oneHidingPassEqualsHidingAfterEachPage_data();
     void oneHidingPassEqualsHidingAfterEachPage();
+    void hiddenMenuAndTabsShareOnePass();
     void runWithoutPagesChangesNothing();
 
     void loadListsStoredAndScannedPages();
@@ -728,7 +731,8 @@ struct TabsStepResult {
     PageIoCounters io;
 };
 
-TabsStepResult runTabsStep(RunHarness& h, const QString& site, const QString& section, TabsHiding mode)
+TabsStepResult runSteps(RunHarness& h, const QString& site, const QString& section,
+                        const std::function<void(RunContext&)>& steps)
 {
     const QString settings = h.writeProject(QFileInfo(site).fileName() + QStringLiteral(".ini"), site, section);
     const RunInputs inputs = h.inputsFor(settings, site);
@@ -740,7 +744,7 @@ TabsStepResult runTabsStep(RunHarness& h, const QString& site, const QString& se
     TabsStepResult result;
     pageIoCounters() = {};
     try {
-        DoTabs(context, mode);
+        steps(context);
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
     }
@@ -757,6 +761,20 @@ TabsStepResult runTabsStep(RunHarness& h, const QString& site, const QString& se
         result.files.insert(QDir(site).relativeFilePath(path), fileBytes(path));
     }
     return result;
+}
+
+TabsStepResult runTabsStep(RunHarness& h, const QString& site, const QString& section, TabsHiding mode)
+{
+    return runSteps(h, site, section, [mode](RunContext& context) { DoTabs(context, mode); });
+}
+
+void compareResults(const TabsStepResult& onePass, const TabsStepResult& reference)
+{
+    QCOMPARE(onePass.error, reference.error);
+    QCOMPARE(onePass.log, reference.log);
+    QCOMPARE(onePass.files.keys(), reference.files.keys());
+    for (auto it = reference.files.cbegin(); it != reference.files.cend(); ++it)
+        QVERIFY2(onePass.files.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 } // namespace
@@ -802,17 +820,54 @@ void TestTabs::oneHidingPassEqualsHidingAfterEachPage()
     const TabsStepResult afterEachPage = runTabsStep(h, each, section, TabsHiding::AfterEachPage);
 
     QCOMPARE(inOnePass.error.isEmpty(), !fails);
-    QCOMPARE(inOnePass.error, afterEachPage.error);
-    QCOMPARE(inOnePass.log, afterEachPage.log);
-    QCOMPARE(inOnePass.files.keys(), afterEachPage.files.keys());
-    for (auto it = afterEachPage.files.cbegin(); it != afterEachPage.files.cend(); ++it)
-        QVERIFY2(inOnePass.files.value(it.key()) == it.value(), qPrintable(it.key()));
+    compareResults(inOnePass, afterEachPage);
     // The site was changed at all, and in one pass over its pages instead of one per control.
     QVERIFY(inOnePass.log.contains(QStringLiteral("    Hide Menu FooPad OK")));
     const qint64 pages = o.pages + 2;
     QVERIFY2(afterEachPage.io.pagesRead >= 3 * pages, qPrintable(QString::number(afterEachPage.io.pagesRead)));
     QVERIFY2(inOnePass.io.pagesRead <= pages + 12, qPrintable(QString::number(inOnePass.io.pagesRead)));
     QVERIFY2(inOnePass.io.pagesWritten <= pages + 4, qPrintable(QString::number(inOnePass.io.pagesWritten)));
+}
+
+void TestTabs::hiddenMenuAndTabsShareOnePass()
+{
+    // The run leaves the hidden-menu step's hiding pending until after the tabs step, whose
+    // pages read as if it had been done; against both steps done as described.
+    RunHarness h;
+    SiteOptions o;
+    o.pages = 8;
+    o.tabsPages = {1, 2};
+    const QString shared = h.path(QStringLiteral("shared"));
+    const QString apart = h.path(QStringLiteral("apart"));
+    writeFixtureSite(shared, o);
+    writeFixtureSite(apart, o);
+    // page5 is hidden by both steps; page2, a marked page, is hidden by the first one.
+    const QString section = QStringLiteral(
+        "[HIDEMENUITEM]\nCount=3\nMenu1=Node6\nNode6=page5.html\nMenu2=Node3\nNode3=page2.html\nMenu3=Node9\nNode9=\n"
+        "[TABS]\nActive=1\nPages=2\n"
+        "Page1=page1.html\nPage1_Count=2\nPage1_Sub1=page5.html\nPage1_SubName1=A\nPage1_Sub2=page6.html\nPage1_SubName2=B\n"
+        "Page2=page2.html\nPage2_Count=2\nPage2_Sub1=page1.html\nPage2_SubName1=C\nPage2_Sub2=page7.html\nPage2_SubName2=D\n");
+
+    const TabsStepResult onePass = runSteps(h, shared, section, [](RunContext& context) {
+        for (const RunStep& step : moduleRunSteps()) {
+            if (step.needsPendingWorkDone(context.ProjectIni))
+                context.finishPendingPageWork();
+            if (QLatin1String(step.name) == QLatin1String("HIDEMENUITEM") || QLatin1String(step.name) == QLatin1String("TABS"))
+                step.run(context);
+        }
+        context.finishPendingPageWork();
+    });
+    const TabsStepResult reference = runSteps(h, apart, section, [](RunContext& context) {
+        context.log(QStringLiteral("HideMenu Start"));
+        HideMenuItems(context, 3);
+        context.log(QStringLiteral("HideMenu End"));
+        DoTabs(context, TabsHiding::AfterEachPage);
+    });
+    QVERIFY(onePass.error.isEmpty());
+    compareResults(onePass, reference);
+    const qint64 pages = o.pages + 2;
+    QVERIFY2(onePass.io.pagesRead <= pages + 8, qPrintable(QString::number(onePass.io.pagesRead)));
+    QVERIFY2(reference.io.pagesRead >= 3 * pages, qPrintable(QString::number(reference.io.pagesRead)));
 }
 
 void TestTabs::runWithoutPagesChangesNothing()

@@ -3,6 +3,7 @@
 #include "core/BrindleError.h"
 #include "core/ByteSearch.h"
 #include "core/PageBytes.h"
+#include "core/PageWriter.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -35,6 +36,33 @@ QString fileKey(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// How many groups a failure at file `failed` lets into the log: up to the group of the
+// first job that changed that file, else of the first job that has a page.
+size_t groupCount(const std::vector<HideGroup>& groups, const std::vector<HideJob>& jobs,
+                  const std::vector<std::vector<QStringList>>& logs, qsizetype failed)
+{
+    std::optional<size_t> changing, named;
+    for (size_t j = 0; j < jobs.size() && !changing; ++j) {
+        if (jobs[j].page.trimmed().isEmpty())
+            continue;
+        if (!named)
+            named = j;
+        if (failed < qsizetype(logs[j].size()) &&
+            logs[j][size_t(failed)].contains(QStringLiteral("    Hide Menu OK")))
+            changing = j;
+    }
+    const std::optional<size_t> job = changing ? changing : named;
+    if (!job)
+        return groups.size();
+    size_t end = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        end += groups[g].jobs.size();
+        if (*job < end)
+            return g + 1;
+    }
+    return groups.size();
+}
+
 // Hides every job's page in every page file of the project folder. The outcome and the log
 // are those of hiding the pages one after the other, each in every file, but each file is
 // read once and written at most once. A group's `logBefore` lines come before its jobs in
@@ -55,9 +83,10 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
     // logs[j][f]: what hiding job j in file f wrote after its "File found" line.
     std::vector<std::vector<QStringList>> logs(jobs.size(), std::vector<QStringList>(size_t(files.size())));
     qsizetype done = 0;
-    auto writeLog = [&](qsizetype filesDone) {
+    auto writeLog = [&](qsizetype filesDone, size_t groupCount) {
         size_t j = 0;
-        for (const HideGroup& group : groups) {
+        for (size_t g = 0; g < groupCount; ++g) {
+            const HideGroup& group = groups[g];
             for (const QString& line : group.logBefore)
                 context.log(line);
             for (size_t end = j + group.jobs.size(); j < end; ++j) {
@@ -72,6 +101,8 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
             }
         }
     };
+    // Page `done` is read and changed while the page before it is written.
+    PageWriter writer;
     try {
         for (; done < files.size(); ++done) {
             const QString path = folder + files.at(done);
@@ -91,11 +122,11 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
             if (hidingInBytesIsExact(pages)) {
                 if (const std::optional<QByteArray> canonical = canonicalPageBytes(raw)) {
                     std::vector<QStringList> fileLogs(pages.size());
-                    const std::optional<QByteArray> hidden = HideMenuEntriesInPageBytes(*canonical, pages, fileLogs);
+                    std::optional<QByteArray> hidden = HideMenuEntriesInPageBytes(*canonical, pages, fileLogs);
                     for (size_t j = first; j < jobs.size(); ++j)
                         logs[j][size_t(done)] = std::move(fileLogs[j - first]);
                     if (hidden)
-                        writePageBytes(path, *hidden);
+                        writer.write(done, path, std::move(*hidden));
                     continue;
                 }
             }
@@ -114,16 +145,26 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
                 changed = HideMenuEntryInLines(page.lines, jobs[j].page, log) || changed;
             }
             if (changed)
-                writePageLines(path, page.lines);
+                writer.write(done, path, encodePageLines(page.lines));
         }
+        writer.finish();
     } catch (...) {
-        // The log says what was done and which file stopped the step.
-        writeLog(done);
+        // The page that stopped the step is the first one that failed: one being written
+        // may have failed before the one being read did.
+        std::exception_ptr error = std::current_exception();
+        if (const std::optional<PageWriter::Failed> failed = writer.settle(); failed && failed->index <= done) {
+            done = failed->index;
+            error = failed->error;
+        }
+        // The log says what was done and which file stopped the step: the pages hidden one
+        // after the other would have stopped at the first one that changes that file, and
+        // nothing logged after its group would have been reached.
+        writeLog(done, groupCount(groups, jobs, logs, done));
         if (done < files.size())
             context.log(found + folder + files.at(done));
-        throw;
+        std::rethrow_exception(error);
     }
-    writeLog(done);
+    writeLog(done, groups.size());
 }
 
 HideJob tabsJob(const QString& page)
@@ -139,19 +180,25 @@ HideJob tabsJob(const QString& page)
 DeferredMenuHiding::DeferredMenuHiding(RunContext& context, bool deferred)
     : m_context(context), m_deferred(deferred)
 {
+    if (m_deferred)
+        m_context.logCapture = &m_stepLog;
 }
 
 DeferredMenuHiding::~DeferredMenuHiding()
 {
-    m_context.logCapture = nullptr;
+    if (m_context.logCapture == &m_stepLog)
+        m_context.logCapture = nullptr;
 }
 
-void DeferredMenuHiding::beginGroup()
+DeferredMenuHiding& DeferredMenuHiding::pendingFor(RunContext& context)
 {
-    m_stepLog.clear();
-    if (!m_deferred)
-        return;
-    m_context.logCapture = &m_stepLog;
+    if (auto* hiding = dynamic_cast<DeferredMenuHiding*>(context.pendingPageWork.get()))
+        return *hiding;
+    context.finishPendingPageWork();
+    auto hiding = std::make_unique<DeferredMenuHiding>(context, true);
+    DeferredMenuHiding& result = *hiding;
+    context.pendingPageWork = std::move(hiding);
+    return result;
 }
 
 QStringList DeferredMenuHiding::readPage(const QString& path)
@@ -179,36 +226,43 @@ void DeferredMenuHiding::writePage(const QString& path, const QStringList& lines
     m_written.insert(key, m_read.value(key));
 }
 
-void DeferredMenuHiding::endGroup(const QStringList& pages)
+void DeferredMenuHiding::endGroup(std::vector<HideJob> jobs)
 {
     if (!m_deferred) {
-        HideMenuForPages(m_context, pages);
+        if (!jobs.empty())
+            hideInAllFiles(m_context, {HideGroup{{}, std::move(jobs)}});
         return;
     }
-    m_context.logCapture = nullptr;
-    HideGroup group{m_stepLog, {}};
+    for (const HideJob& job : jobs)
+        m_jobs.push_back(job.page);
+    m_groups.push_back(HideGroup{m_stepLog, std::move(jobs)});
     m_stepLog.clear();
-    for (const QString& page : pages)
-        if (!page.trimmed().isEmpty()) {
-            group.jobs.push_back(tabsJob(page));
-            m_jobs.push_back(page);
-        }
-    m_groups.push_back(std::move(group));
 }
 
 void DeferredMenuHiding::finish()
 {
     if (!m_deferred)
         return;
-    m_context.logCapture = nullptr;
+    if (m_context.logCapture == &m_stepLog)
+        m_context.logCapture = nullptr;
     if (!m_stepLog.isEmpty()) {
-        // A page that stopped the step: its lines follow the hiding before it.
+        // Lines logged after the last pages to hide, up to the step that stopped here.
         m_groups.push_back(HideGroup{m_stepLog, {}});
         m_stepLog.clear();
     }
     std::vector<HideGroup> groups = std::move(m_groups);
     m_groups.clear();
+    m_deferred = false;
     hideInAllFiles(m_context, groups, m_written);
+}
+
+std::vector<HideJob> tabsHideJobs(const QStringList& pages)
+{
+    std::vector<HideJob> jobs;
+    for (const QString& page : pages)
+        if (!page.trimmed().isEmpty())
+            jobs.push_back(tabsJob(page));
+    return jobs;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -295,14 +349,17 @@ void runHiddenMenuStep(RunContext& context)
 {
     if (!context.ProjectIni.sectionExists(kSection))
         return;
+    // The pages are hidden in the pass over the site that the next step may share (the
+    // tabs step hides pages too); the log reads as if they were hidden here.
+    DeferredMenuHiding& hiding = DeferredMenuHiding::pendingFor(context);
     context.log(QStringLiteral("HideMenu Start"));
     context.SectionCount = context.ProjectIni.readInteger(kSection, QStringLiteral("Count"), 0);
     if (context.SectionCount > 0)
-        HideMenuItems(context, context.SectionCount);
+        hiding.endGroup(hideMenuItemJobs(context, context.SectionCount));
     context.log(QStringLiteral("HideMenu End"));
 }
 
-void HideMenuItems(RunContext& context, int count)
+std::vector<HideJob> hideMenuItemJobs(const RunContext& context, int count)
 {
     std::vector<HideJob> jobs;
     for (int i = 1; i <= count; ++i) {
@@ -312,7 +369,12 @@ void HideMenuItems(RunContext& context, int count)
         jobs.push_back(
             {page, QStringLiteral("    Hide Menu for: ") + page + QStringLiteral(", Node=") + node});
     }
-    hideInAllFiles(context, {HideGroup{{}, std::move(jobs)}});
+    return jobs;
+}
+
+void HideMenuItems(RunContext& context, int count)
+{
+    hideInAllFiles(context, {HideGroup{{}, hideMenuItemJobs(context, count)}});
 }
 
 void HideMenuForPage(RunContext& context, const QString& page)
@@ -322,10 +384,7 @@ void HideMenuForPage(RunContext& context, const QString& page)
 
 void HideMenuForPages(RunContext& context, const QStringList& pages)
 {
-    std::vector<HideJob> jobs;
-    for (const QString& page : pages)
-        if (!page.trimmed().isEmpty())
-            jobs.push_back(tabsJob(page));
+    std::vector<HideJob> jobs = tabsHideJobs(pages);
     if (!jobs.empty())
         hideInAllFiles(context, {HideGroup{{}, std::move(jobs)}});
 }

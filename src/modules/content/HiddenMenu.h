@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProjectSection.h"
+#include "core/RunContext.h"
 
 #include <QString>
 #include <QByteArray>
@@ -74,32 +75,34 @@ struct HiddenEarlier {
     std::vector<QStringList> logs;
 };
 
-// The hiding of the tabs step. After each marked page is built, its assigned pages are
-// hidden in every page of the folder. Done literally that is one pass over the site per
-// marked page; this carries all of them out in one pass after the last page, with the same
-// files and the same log: the step reads and writes its pages through here, so a page it
-// reads looks as the hiding before it would have left it, and its own log lines are held
-// back to stand between the hiding lines where they belong.
-class DeferredMenuHiding
+// Hiding that waits for one pass over the site. The hidden-menu step and the tabs step
+// (which hides the assigned pages of each marked page after building it) each hide pages in
+// every page of the folder; done as they are described, that is one pass per step and per
+// marked page. This collects the pages to hide, in order, and hides them all in one pass
+// with the same files and the same log: steps in between read and write their pages through
+// here, so a page they read looks as the hiding before it would have left it, and every
+// line they log is held back to stand between the hiding lines where it belongs.
+class DeferredMenuHiding : public PendingPageWork
 {
   public:
-    // With `deferred` false every group is hidden at its end, one pass over the files each.
+    // With `deferred` false every group is hidden at once, one pass over the files each.
     DeferredMenuHiding(RunContext& context, bool deferred);
-    ~DeferredMenuHiding();
+    ~DeferredMenuHiding() override;
     DeferredMenuHiding(const DeferredMenuHiding&) = delete;
     DeferredMenuHiding& operator=(const DeferredMenuHiding&) = delete;
 
-    // Starts one marked page: its log lines are held back from here.
-    void beginGroup();
+    // The run's pending hiding, started when there is none.
+    static DeferredMenuHiding& pendingFor(RunContext& context);
+
     // A page as the hiding so far would have left it.
     QStringList readPage(const QString& path);
     // Writes a page read through readPage.
     void writePage(const QString& path, const QStringList& lines);
-    // Ends the marked page: `pages` are to be hidden after it.
-    void endGroup(const QStringList& pages);
-    // Carries out the hiding and writes the log. Also called when a page stopped the step,
+    // Pages to hide after everything logged so far.
+    void endGroup(std::vector<HideJob> jobs);
+    // Carries out the hiding and writes the held-back log. Also when a step stopped the run,
     // so that the files and the log stand as they would at that point.
-    void finish();
+    void finish() override;
 
   private:
     RunContext& m_context;
@@ -110,6 +113,11 @@ class DeferredMenuHiding
     QHash<QString, HiddenEarlier> m_read;
     QHash<QString, HiddenEarlier> m_written;
 };
+
+// The stored pages of HIDEMENUITEM as jobs, announced with their node key.
+std::vector<HideJob> hideMenuItemJobs(const RunContext& context, int count);
+// Pages of the tabs module as jobs, announced ", from Tabs"; blank names are left out.
+std::vector<HideJob> tabsHideJobs(const QStringList& pages);
 
 // Rewrites one page file so that the menu entry and footer link of `page` are commented out.
 void HideMenuEntryInFile(RunContext& context, const QString& filePath, const QString& page);

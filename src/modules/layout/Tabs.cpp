@@ -703,7 +703,12 @@ void TabsSection::save(ProfileFile& ini, ProjectDocument& document)
 
 // --- the run
 
-void DoTabs(RunContext& context, TabsHiding mode)
+namespace
+{
+
+// The style blocks and the tab controls; the assigned pages of each control are handed to
+// `hiding` after it.
+void buildTabsPages(RunContext& context, DeferredMenuHiding& hiding)
 {
     const ProfileFile& ini = context.ProjectIni;
     const QString folder = context.settingsProjectFolder();
@@ -723,17 +728,23 @@ void DoTabs(RunContext& context, TabsHiding mode)
     }
     writePageLines(cssPath, css);
 
+    for (int n = 1; n <= pageCount; ++n) {
+        const QString pageFile = ini.readString(kSection, pageEntry(n));
+        if (pageFile.trimmed().isEmpty())
+            continue;
+        const std::optional<QStringList> hide = buildTabsPage(context, folder, n, pageFile, hiding);
+        // Pages of a control that was not built stay reachable through the menu.
+        hiding.endGroup(tabsHideJobs(hide.value_or(QStringList())));
+    }
+}
+
+} // namespace
+
+void DoTabs(RunContext& context, TabsHiding mode)
+{
     DeferredMenuHiding hiding(context, mode == TabsHiding::InOnePass);
     try {
-        for (int n = 1; n <= pageCount; ++n) {
-            const QString pageFile = ini.readString(kSection, pageEntry(n));
-            if (pageFile.trimmed().isEmpty())
-                continue;
-            hiding.beginGroup();
-            const std::optional<QStringList> hide = buildTabsPage(context, folder, n, pageFile, hiding);
-            // Pages of a control that was not built stay reachable through the menu.
-            hiding.endGroup(hide.value_or(QStringList()));
-        }
+        buildTabsPages(context, hiding);
     } catch (...) {
         hiding.finish();
         throw;
@@ -743,8 +754,10 @@ void DoTabs(RunContext& context, TabsHiding mode)
 
 void runTabsStep(RunContext& context)
 {
+    // The run carries the hiding out after this step, together with any hiding the steps
+    // before left pending.
     if (context.ProjectIni.sectionExists(kSection))
-        DoTabs(context);
+        buildTabsPages(context, DeferredMenuHiding::pendingFor(context));
 }
 
 } // namespace brindle
