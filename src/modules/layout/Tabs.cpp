@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <thread>
+
 namespace brindle
 {
 
@@ -479,24 +481,45 @@ void TabsSection::LoadTabsSection(const ProfileFile& ini, ProjectDocument& docum
     }
 }
 
+namespace
+{
+
+// Which of the pages hold the tabs marker. Opening a large site reads every page; two
+// threads read half of them each. The marker is ASCII and holds no line break: it stands in
+// a line of the page exactly when it stands in its bytes, valid UTF-8 or not (the decoder
+// never takes an ASCII byte into a replacement character). A page that cannot be read is
+// not offered.
+std::vector<bool> pagesHoldingMarker(const QString& folder, const QStringList& names)
+{
+    std::vector<char> marked(size_t(names.size()), 0);
+    const auto look = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            try {
+                marked[size_t(i)] = findBytes(readFileBytes(folder + names.at(i)), kTabsMarker) >= 0;
+            } catch (...) {
+            }
+        }
+    };
+    const qsizetype half = names.size() / 2;
+    std::thread second(look, half, names.size());
+    look(0, half);
+    second.join();
+    pageIoCounters().pagesRead += names.size();
+    return std::vector<bool>(marked.begin(), marked.end());
+}
+
+} // namespace
+
 void TabsSection::ScanTabsPages(ProjectDocument& document)
 {
     const QString folder = withTrailingSeparator(nativeSeparators(document.projectFolder()));
     QStringList names = htmlFilesInFolder(folder, true);
     names.sort();
-    for (const QString& name : names) {
-        if (!pageKey(name).isEmpty())
-            continue;
-        QByteArray raw;
-        try {
-            raw = readRawPage(folder + name);
-        } catch (const BrindleError&) {
-            continue; // a page that cannot be read cannot be offered
-        }
-        // The marker is ASCII and holds no line break: it stands in a line of the page
-        // exactly when it stands in its bytes, valid UTF-8 or not (the decoder never takes an
-        // ASCII byte into a replacement character). Opening a large site reads every page.
-        if (findBytes(raw, kTabsMarker) < 0)
+    names.removeIf([this](const QString& name) { return !pageKey(name).isEmpty(); });
+    const std::vector<bool> marked = pagesHoldingMarker(folder, names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        if (!marked[size_t(i)] || !pageKey(name).isEmpty())
             continue;
         addMarkedPage(name);
         // The presets of a newly found page.
