@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Messages.h"
 #include "core/PageBytes.h"
+#include "core/PageWriter.h"
 #include "core/PathText.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
@@ -458,7 +459,8 @@ class LinkPlan
     bool m_bytesSuit = false;
 };
 
-void doProjectLinks(RunContext& context, const LinkPlan& plan)
+// The page's new bytes, or nothing when no pair applies.
+std::optional<QByteArray> linkedPage(RunContext& context, const LinkPlan& plan)
 {
     const QString page = context.PageList.at(context.PageIndex);
     context.log(QStringLiteral("File = ") + page);
@@ -477,14 +479,12 @@ void doProjectLinks(RunContext& context, const LinkPlan& plan)
         }
     }
     if (!loaded)
-        return;
-    if (const std::optional<QByteArray> replaced = plan.applyToBytes(raw)) {
-        writePageBytes(page, *replaced);
-        return;
-    }
+        return std::nullopt;
+    if (std::optional<QByteArray> replaced = plan.applyToBytes(raw))
+        return replaced;
     context.WorkLines = context.pageLines(page, raw);
     plan.applyToLines(context.WorkLines);
-    writePageLines(page, context.WorkLines);
+    return encodePageLines(context.WorkLines);
 }
 
 } // namespace
@@ -721,15 +721,49 @@ void runProjectLinksStep(RunContext& context)
     const LinkPlan plan(context.ProjectIni, context.SearchCount);
     // Every line names the highest index, not the page's own.
     const QString highest = u'=' + QString::number(context.PageList.size() - 1);
-    for (context.PageIndex = 0; context.PageIndex < context.PageList.size(); ++context.PageIndex) {
-        context.log(context.PageList.at(context.PageIndex) + highest);
-        doProjectLinks(context, plan);
+    // A page is written on a second thread while the next one is read and changed. The next
+    // page's log lines are held back until the page before it is written, so that a page
+    // that cannot be written ends the log where writing page after page would.
+    PageWriter writer;
+    QStringList held;
+    const auto release = [&] {
+        context.logCapture = nullptr;
+        for (const QString& line : held)
+            context.log(line);
+        held.clear();
+    };
+    try {
+        for (context.PageIndex = 0; context.PageIndex < context.PageList.size(); ++context.PageIndex) {
+            const QString& page = context.PageList.at(context.PageIndex);
+            context.logCapture = &held;
+            context.log(page + highest);
+            std::optional<QByteArray> bytes = linkedPage(context, plan);
+            context.logCapture = nullptr;
+            if (bytes)
+                writer.write(context.PageIndex, page, std::move(*bytes));
+            else
+                writer.finish();
+            release();
+        }
+        writer.finish();
+    } catch (...) {
+        context.logCapture = nullptr;
+        std::exception_ptr error = std::current_exception();
+        const std::optional<PageWriter::Failed> failed = writer.settle();
+        if (failed && failed->index < context.PageIndex) {
+            // The page before failed first: nothing of this page would have been reached.
+            held.clear();
+            error = failed->error;
+        }
+        release();
+        std::rethrow_exception(error);
     }
 }
 
 void DoProjectLinks(RunContext& context)
 {
-    doProjectLinks(context, LinkPlan(context.ProjectIni, context.SearchCount));
+    if (const std::optional<QByteArray> bytes = linkedPage(context, LinkPlan(context.ProjectIni, context.SearchCount)))
+        writePageBytes(context.PageList.at(context.PageIndex), *bytes);
 }
 
 } // namespace brindle
