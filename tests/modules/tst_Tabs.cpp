@@ -832,7 +832,7 @@ void TestTabs::oneHidingPassEqualsHidingAfterEachPage()
 void TestTabs::hiddenMenuAndTabsShareOnePass()
 {
     // The run leaves the hidden-menu step's hiding pending until after the tabs step, whose
-    // pages read as if it had been done; against both steps done as described.
+    // pages read as if it had been done; against both steps done one after the other.
     RunHarness h;
     SiteOptions o;
     o.pages = 8;

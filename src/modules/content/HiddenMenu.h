@@ -77,7 +77,7 @@ struct HiddenEarlier {
 
 // Hiding that waits for one pass over the site. The hidden-menu step and the tabs step
 // (which hides the assigned pages of each marked page after building it) each hide pages in
-// every page of the folder; done as they are described, that is one pass per step and per
+// every page of the folder; done one after the other, that is one pass per step and per
 // marked page. This collects the pages to hide, in order, and hides them all in one pass
 // with the same files and the same log: steps in between read and write their pages through
 // here, so a page they read looks as the hiding before it would have left it, and every

@@ -132,7 +132,7 @@ QStringList CollectTabContent(const QStringList& pageLines, int& idCounter);
 
 // Run step: the style blocks, the tab controls, and the assigned pages' menu entries hidden.
 // When the assigned pages of the marked pages are hidden: after each marked page, as the
-// step is described, or all in one pass after the last one, which gives the same files and
+// step goes, or all in one pass after the last one, which gives the same files and
 // log (the run's way; the other is kept as the reference the tests compare with).
 enum class TabsHiding { AfterEachPage, InOnePass };
 void DoTabs(RunContext& context, TabsHiding hiding = TabsHiding::InOnePass);
