@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
@@ -91,6 +92,72 @@ Remover& remover()
     return instance;
 }
 
+// The old text of the page replaced last, under its temporary name in that page's folder.
+// The next page of the folder is written over it: its blocks are used again, where deleting
+// each old page and allocating each new one made the file system do most of a run's work.
+class SpareFile
+{
+  public:
+    ~SpareFile()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+
+    // The spare in `folder`, handed over; another folder's spare is removed.
+    QByteArray take(const QByteArray& folder)
+    {
+        std::lock_guard lock(m_mutex);
+        QByteArray path = std::exchange(m_path, QByteArray());
+        if (!path.isEmpty() && m_folder != folder) {
+            remover().remove(std::move(path));
+            return QByteArray();
+        }
+        return path;
+    }
+
+    void keep(QByteArray path, QByteArray folder)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_path.isEmpty())
+            remover().remove(std::move(m_path));
+        m_path = std::move(path);
+        m_folder = std::move(folder);
+    }
+
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_path.isEmpty())
+            remover().remove(std::exchange(m_path, QByteArray()));
+    }
+
+  private:
+    std::mutex m_mutex;
+    QByteArray m_path;
+    QByteArray m_folder;
+};
+
+SpareFile& spareFile()
+{
+    static SpareFile instance;
+    return instance;
+}
+
+// Opens the spare for writing over, or gives -1 (and removes it) when it is not a plain file
+// of its own any more: an old page with a second hard link must not be written over.
+int openSpare(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(path.constData());
+    return -1;
+}
+
 mode_t permissionsForNewFiles()
 {
     // What open() would give a new file; read once, while the program has one thread.
@@ -132,13 +199,19 @@ ReplaceResult replaceRegularFile(const QString& path, const QByteArray& bytes,
     if (!exists && errno != ENOENT)
         return ReplaceResult::NotApplicable;
 
-    // Not ending in ".html", so a left-over file is never taken for a page.
-    QByteArray temporary = target + ".bw-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return ReplaceResult::Refused;
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    QByteArray temporary = spareFile().take(folder);
+    int fd = temporary.isEmpty() ? -1 : openSpare(temporary);
+    if (fd < 0) {
+        // Not ending in ".html", so a left-over file is never taken for a page.
+        temporary = target + ".bw-XXXXXX";
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return ReplaceResult::Refused;
+    }
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : permissionsForNewFiles();
-    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    const bool written = writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 &&
+                         ::fchmod(fd, mode) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || (mayCommit && !mayCommit(path))) {
         ::unlink(temporary.constData());
@@ -146,8 +219,8 @@ ReplaceResult replaceRegularFile(const QString& path, const QByteArray& bytes,
     }
     if (exists &&
         ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-        // The temporary name now holds the old text.
-        remover().remove(std::move(temporary));
+        // The temporary name now holds the old text: the next page of the folder goes there.
+        spareFile().keep(std::move(temporary), folder);
         return ReplaceResult::Done;
     }
     // New files, and file systems that cannot swap two names: a plain rename is as atomic.
@@ -159,6 +232,7 @@ ReplaceResult replaceRegularFile(const QString& path, const QByteArray& bytes,
 
 void finishPendingRemovals()
 {
+    spareFile().release();
     remover().finish();
 }
 

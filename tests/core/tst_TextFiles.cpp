@@ -9,6 +9,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace brindle;
 using brindle::test::TempDir;
 
@@ -63,6 +65,7 @@ class TestTextFiles : public QObject
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
     void rewriteKeepsPermissions();
+    void replacedPagesReuseTheOldFileSafely();
     void writeAllOrThrow_data();
     void writeAllOrThrow();
     void unreadableFilesRaise();
@@ -188,6 +191,38 @@ void TestTextFiles::failedWriteKeepsTheOldFile()
     } catch (const BrindleError& e) {
         QCOMPARE(e.message(), cannotWriteMessage(nowhere));
     }
+}
+
+void TestTextFiles::replacedPagesReuseTheOldFileSafely()
+{
+    // The file left with a replaced page's old text takes the next page of the folder; it
+    // must be cut to the new length, take that page's permissions, and never be written over
+    // while another name still shows the old text.
+    TempDir dir;
+    const QString a = dir.write(QStringLiteral("a.html"), QByteArray(5000, 'a'));
+    const QString b = dir.write(QStringLiteral("b.html"), QByteArray(10, 'b'));
+    const QString c = dir.write(QStringLiteral("c.html"), QByteArray(300, 'c'));
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(b, ownerOnly));
+    const QFile::Permissions cPermissions = QFile::permissions(c);
+    const QString cLink = dir.file(QStringLiteral("c-link.txt"));
+    QCOMPARE(::link(QFile::encodeName(c).constData(), QFile::encodeName(cLink).constData()), 0);
+
+    writePageBytes(a, "A1\r\n");
+    writePageBytes(b, QByteArray(20, 'B'));
+    writePageBytes(c, "C\r\n");
+    writePageBytes(a, "A2\r\n");
+
+    QCOMPARE(TempDir::read(a), QByteArray("A2\r\n"));
+    QCOMPARE(TempDir::read(b), QByteArray(20, 'B'));
+    QCOMPARE(TempDir::read(c), QByteArray("C\r\n"));
+    QCOMPARE(TempDir::read(cLink), QByteArray(300, 'c'));
+    QCOMPARE(QFile::permissions(b), ownerOnly);
+    QCOMPARE(QFile::permissions(c), cPermissions);
+    finishPageWrites();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             (QStringList{QStringLiteral("a.html"), QStringLiteral("b.html"), QStringLiteral("c-link.txt"),
+                          QStringLiteral("c.html")}));
 }
 
 void TestTextFiles::rewriteKeepsPermissions()
