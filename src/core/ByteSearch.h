@@ -47,8 +47,7 @@ class ByteSearcher
 
     // Calls `visit` with every match in [from, to) from left to right, overlapping ones
     // included, until it returns true.
-    template <class Visit>
-    void scan(QByteArrayView text, qsizetype from, qsizetype to, Visit&& visit) const;
+    template <class Visit> void scan(QByteArrayView text, qsizetype from, qsizetype to, Visit&& visit) const;
 
     // Whether the pattern stands at `at`.
     bool matchesAt(QByteArrayView text, qsizetype at) const;

@@ -149,7 +149,8 @@ SpareFile& spareFile()
 int openSpare(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat st {};
+    struct stat st {
+    };
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
         return fd;
     if (fd >= 0)
@@ -191,7 +192,8 @@ ReplaceResult replaceRegularFile(const QString& path, const QByteArray& bytes,
                                  const std::function<bool(const QString&)>& mayCommit)
 {
     const QByteArray target = QFile::encodeName(path);
-    struct stat old {};
+    struct stat old {
+    };
     const bool exists = ::lstat(target.constData(), &old) == 0;
     // Links and special files keep the general way, which knows what to do with them.
     if (exists && !S_ISREG(old.st_mode))
@@ -210,8 +212,8 @@ ReplaceResult replaceRegularFile(const QString& path, const QByteArray& bytes,
             return ReplaceResult::Refused;
     }
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : permissionsForNewFiles();
-    const bool written = writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 &&
-                         ::fchmod(fd, mode) == 0;
+    const bool written =
+        writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fchmod(fd, mode) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || (mayCommit && !mayCommit(path))) {
         ::unlink(temporary.constData());
@@ -238,7 +240,8 @@ void finishPendingRemovals()
 
 #else
 
-ReplaceResult replaceRegularFile(const QString&, const QByteArray&, const std::function<bool(const QString&)>&)
+ReplaceResult replaceRegularFile(const QString&, const QByteArray&,
+                                 const std::function<bool(const QString&)>&)
 {
     return ReplaceResult::NotApplicable;
 }

@@ -33,8 +33,7 @@ LineSpan lineAround(const QByteArray& page, qsizetype at);
 
 // The first occurrence of `text` at or after `from`, or -1. `text` holds no line break, so
 // an occurrence never spans two lines.
-qsizetype findBytes(const QByteArray& page, QByteArrayView text, qsizetype from = 0,
-                    qsizetype to = -1);
+qsizetype findBytes(const QByteArray& page, QByteArrayView text, qsizetype from = 0, qsizetype to = -1);
 
 // Whether the page holds a character outside ASCII whose letter case folding is ASCII
 // (Qt folds U+017F to "s" and U+212A to "k"). Without one, an ASCII text matches the page,

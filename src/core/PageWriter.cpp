@@ -5,9 +5,7 @@
 namespace brindle
 {
 
-PageWriter::PageWriter() : m_thread([this] { work(); })
-{
-}
+PageWriter::PageWriter() : m_thread([this] { work(); }) {}
 
 PageWriter::~PageWriter()
 {

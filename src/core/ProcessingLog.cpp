@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace brindle {
+namespace brindle
+{
 
 ProcessingLog::~ProcessingLog()
 {

@@ -6,13 +6,15 @@
 #include <QString>
 #include <functional>
 
-namespace brindle {
+namespace brindle
+{
 
 // The text log of one processing run: "prot_" + stamp + ".txt" in the program folder's
 // "Prot" folder, system code page, CR LF after every line. Lines reach the file as the run
 // goes (within a few milliseconds), so that a failure in the middle of a run leaves them.
-class ProcessingLog {
-public:
+class ProcessingLog
+{
+  public:
     ProcessingLog() = default;
     ~ProcessingLog();
     ProcessingLog(const ProcessingLog&) = delete;
@@ -30,7 +32,7 @@ public:
     QString fileName() const { return m_file.fileName(); }
     int linesWritten() const { return m_lines; }
 
-private:
+  private:
     static constexpr qint64 kFlushIntervalMs = 20;
     QFile m_file;
     QElapsedTimer m_sinceFlush;

@@ -1,6 +1,5 @@
 #include "ProcessingRun.h"
 
-
 #include "BrindleError.h"
 #include "Dialogs.h"
 #include "PathText.h"
@@ -11,9 +10,11 @@
 
 #include <QFileInfo>
 
-namespace brindle {
+namespace brindle
+{
 
-namespace {
+namespace
+{
 
 const int kMarkerLine = 10;
 
@@ -74,8 +75,8 @@ int CheckEditPGR(const QString& startPage, RunContext& context)
         writePageLines(startPage, lines);
         return 2;
     } catch (const std::exception& e) {
-        const QString text = context.msg(QStringLiteral("MsgErrorEditedByBrindle")) + u' ' + QString::number(position) +
-                             QStringLiteral(":\r\n") + errorText(e);
+        const QString text = context.msg(QStringLiteral("MsgErrorEditedByBrindle")) + u' ' +
+                             QString::number(position) + QStringLiteral(":\r\n") + errorText(e);
         context.dialogs.ShowFunctionError(QStringLiteral("_CheckEditPGR"), text);
         context.log(text);
         return 0;
@@ -154,7 +155,8 @@ RunResult actStartProjectExecute(const RunInputs& inputs, Dialogs& dialogs)
         result.outcome = RunOutcome::Failed;
         finishPageWrites();
         dialogs.ShowFunctionError(QStringLiteral("actStartProjectExecute"),
-                                  msg(QStringLiteral("MsgErrorGeneral")) + QStringLiteral("\r\n") + errorText(e));
+                                  msg(QStringLiteral("MsgErrorGeneral")) + QStringLiteral("\r\n") +
+                                      errorText(e));
     }
     context.Log.close();
     if (!inputs.batch && inputs.showLog && inputs.showLogViewer)

@@ -7,7 +7,8 @@
 #include "PathText.h"
 #include "TextFiles.h"
 
-namespace brindle {
+namespace brindle
+{
 
 QString RunContext::timeText() const
 {
@@ -40,7 +41,8 @@ QStringList RunContext::pageLines(const QString& path, const QByteArray& raw)
 {
     PageText page = pageFromBytes(raw);
     if (page.hadInvalidUtf8)
-        log(QStringLiteral("    WARNING: ") + path + QStringLiteral(" is not valid UTF-8; invalid bytes were replaced"));
+        log(QStringLiteral("    WARNING: ") + path +
+            QStringLiteral(" is not valid UTF-8; invalid bytes were replaced"));
     return std::move(page.lines);
 }
 

@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-namespace brindle {
+namespace brindle
+{
 
 class Dialogs;
 class ProjectDocument;

@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-namespace brindle {
+namespace brindle
+{
 
 struct RunContext;
 

@@ -15,7 +15,8 @@
 #include "seo/Robots.h"
 #include "seo/Sitemap.h"
 
-namespace brindle {
+namespace brindle
+{
 
 // Reading order: LINKS, BGIMAGE, HEADER, FOOTER, KEY, KEYML, SITEMAP, ROBOT, TABLE,
 // HIDEMENUITEM, BACKTOTOP, TABS, NSCR, TABSRD. The first section that marks its module in

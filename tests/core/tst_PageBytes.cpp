@@ -69,8 +69,9 @@ void TestPageBytes::randomPagesAgreeWithTheLineRewrite()
 {
     // Short pages from an alphabet of line breaks, ASCII and the pieces of multi-byte
     // sequences, so that valid and invalid pages both come up often.
-    const QList<QByteArray> pieces{"\r", "\n", "\r\n", "a", "<", "\xEF\xBB\xBF", "\xC3", "\xA4",
-                                   "\xE2\x82\xAC", "\xED", "\xA0", "\xF0\x9F\x98\x80", "\x80"};
+    const QList<QByteArray> pieces{"\r",   "\n",   "\r\n",         "a",    "<",    "\xEF\xBB\xBF",
+                                   "\xC3", "\xA4", "\xE2\x82\xAC", "\xED", "\xA0", "\xF0\x9F\x98\x80",
+                                   "\x80"};
     QRandomGenerator random(20261212);
     int valid = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -95,7 +96,8 @@ void TestPageBytes::randomPagesAgreeWithTheLineRewrite()
     // Long pages of plain lines are found ASCII, and so are taken as they are.
     bool ascii = false;
     const QByteArray plain = QByteArray("<p>x</p>\r\n").repeated(50);
-    QCOMPARE(canonicalPageBytes(plain, &ascii), std::optional<QByteArray>(QByteArray("\xEF\xBB\xBF") + plain));
+    QCOMPARE(canonicalPageBytes(plain, &ascii),
+             std::optional<QByteArray>(QByteArray("\xEF\xBB\xBF") + plain));
     QVERIFY(ascii);
 }
 

@@ -202,7 +202,8 @@ void TestTextFiles::replacedPagesReuseTheOldFileSafely()
     const QString a = dir.write(QStringLiteral("a.html"), QByteArray(5000, 'a'));
     const QString b = dir.write(QStringLiteral("b.html"), QByteArray(10, 'b'));
     const QString c = dir.write(QStringLiteral("c.html"), QByteArray(300, 'c'));
-    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QFile::Permissions ownerOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     QVERIFY(QFile::setPermissions(b, ownerOnly));
     const QFile::Permissions cPermissions = QFile::permissions(c);
     const QString cLink = dir.file(QStringLiteral("c-link.txt"));

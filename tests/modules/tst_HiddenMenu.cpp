@@ -1,5 +1,5 @@
-#include "core/ProcessingLog.h"
 #include "core/PageBytes.h"
+#include "core/ProcessingLog.h"
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
 #include "core/RunContext.h"
@@ -258,51 +258,60 @@ void TestHiddenMenu::entryInLines()
     compareBytesWithLines(original, {page});
 }
 
-
 void TestHiddenMenu::bytesGiveWhatLinesGive_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("pages");
 
-    const QString pad = QStringLiteral("<div id=\"zqFooPad\"><a href=\"a.html\">A</a> | <a href=\"b.html\">B</a> | "
-                                       "<a href=\"c.html\">C</a> | </div>");
+    const QString pad =
+        QStringLiteral("<div id=\"zqFooPad\"><a href=\"a.html\">A</a> | <a href=\"b.html\">B</a> | "
+                       "<a href=\"c.html\">C</a> | </div>");
     // Entries that share a line: one page's "-->" and the next page's "<!--" meet at one place.
-    const QStringList shared{QStringLiteral("<ul><li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"a.html\">A</a>"),
-                             QStringLiteral("</li><li id=\"zqMnMnNode2\">"), QStringLiteral("<a href=\"b.html\">B</a>"),
-                             QStringLiteral("</li></ul>"), pad};
+    const QStringList shared{QStringLiteral("<ul><li id=\"zqMnMnNode1\">"),
+                             QStringLiteral("<a href=\"a.html\">A</a>"),
+                             QStringLiteral("</li><li id=\"zqMnMnNode2\">"),
+                             QStringLiteral("<a href=\"b.html\">B</a>"),
+                             QStringLiteral("</li></ul>"),
+                             pad};
     QTest::newRow("shared line, a then b") << shared << QStringList{"a.html", "b.html"};
     QTest::newRow("shared line, b then a") << shared << QStringList{"b.html", "a.html"};
     QTest::newRow("one page twice") << shared << QStringList{"b.html", "b.html", "a.html"};
     QTest::newRow("footer links next to each other")
-        << (shared + QStringList{QStringLiteral("<li id=\"zqMnMnNode3\">"), QStringLiteral("<a href=\"c.html\">C</a>"),
-                                 QStringLiteral("</li>")})
+        << (shared + QStringList{QStringLiteral("<li id=\"zqMnMnNode3\">"),
+                                 QStringLiteral("<a href=\"c.html\">C</a>"), QStringLiteral("</li>")})
         << QStringList{"c.html", "a.html", "b.html"};
     QTest::newRow("missing closing for one page, blank and unknown pages")
         << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"a.html\">A</a>"),
                        QStringLiteral("</li>"), pad, QStringLiteral("<a href=\"c.html\">C</a>")}
         << QStringList{"c.html", "a.html", " ", "nowhere.html"};
     QTest::newRow("link in the label of another footer link")
-        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"a.html\">A</a>"),
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"),
+                       QStringLiteral("<a href=\"a.html\">A</a>"),
                        QStringLiteral("</li>"),
-                       QStringLiteral("<div id=\"zqFooPad\"><a href=\"b.html\">x<a href=\"a.html\">y</a> | </div>"),
-                       QStringLiteral("<li id=\"zqMnMnNode2\">"), QStringLiteral("<a href=\"b.html\">B</a>"),
+                       QStringLiteral(
+                           "<div id=\"zqFooPad\"><a href=\"b.html\">x<a href=\"a.html\">y</a> | </div>"),
+                       QStringLiteral("<li id=\"zqMnMnNode2\">"),
+                       QStringLiteral("<a href=\"b.html\">B</a>"),
                        QStringLiteral("</li>")}
         << QStringList{"a.html", "b.html"};
     QTest::newRow("names with blanks, umlauts and bars")
-        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"\u00e4 |.html\">\u00c4</a>"),
-                       QStringLiteral("</li>"),
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"),
+                       QStringLiteral("<a href=\"\u00e4 |.html\">\u00c4</a>"), QStringLiteral("</li>"),
                        QStringLiteral("<div id=\"zqFooPad\"><a href=\"\u00e4 |.html\">\u00c4</a> | </div>")}
         << QStringList{QStringLiteral("\u00e4 |.html")};
     QTest::newRow("names that begin other names, and a quote in a name")
-        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"), QStringLiteral("<a href=\"x\".html\">Q</a><a href=\"x\">X</a>"),
-                       QStringLiteral("</li>"), QStringLiteral("<li id=\"zqMnMnNode2\">"),
-                       QStringLiteral("<a href=\"x.html\">Y</a>"), QStringLiteral("</li>"),
+        << QStringList{QStringLiteral("<li id=\"zqMnMnNode1\">"),
+                       QStringLiteral("<a href=\"x\".html\">Q</a><a href=\"x\">X</a>"),
+                       QStringLiteral("</li>"),
+                       QStringLiteral("<li id=\"zqMnMnNode2\">"),
+                       QStringLiteral("<a href=\"x.html\">Y</a>"),
+                       QStringLiteral("</li>"),
                        QStringLiteral("<div id=\"zqFooPad\"><a href=\"x.html\">Y</a> | <a href=\"x\">X</a> | "
                                       "<a href=\"x\".html\">Q</a> | </div>")}
         << QStringList{"x", "x\".html", "x.htm", "x.html"};
-    QTest::newRow("first line and empty lines")
-        << QStringList{QStringLiteral("<a href=\"a.html\">A</a>"), QString(), QStringLiteral("</li>"), QString()}
-        << QStringList{"a.html"};
+    QTest::newRow("first line and empty lines") << QStringList{QStringLiteral("<a href=\"a.html\">A</a>"),
+                                                               QString(), QStringLiteral("</li>"), QString()}
+                                                << QStringList{"a.html"};
     QTest::newRow("empty page") << QStringList{} << QStringList{"a.html"};
 }
 

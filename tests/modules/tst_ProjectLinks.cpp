@@ -855,8 +855,9 @@ void TestProjectLinks::runGivesWhatReplacingPairByPairGives_data()
     QTest::newRow("line breaks of every kind")
         << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html"))}
         << QStringList{anchor(QStringLiteral("x.html")), anchor(QStringLiteral("y.html"))}
-        << QStringList{anchor(QStringLiteral("a.html")) + QStringLiteral("\n") + anchor(QStringLiteral("B.html")) +
-                       QStringLiteral("\r\r") + anchor(QStringLiteral("a.html"))};
+        << QStringList{anchor(QStringLiteral("a.html")) + QStringLiteral("\n") +
+                       anchor(QStringLiteral("B.html")) + QStringLiteral("\r\r") +
+                       anchor(QStringLiteral("a.html"))};
     QTest::newRow("a pair without replacement between two others")
         << QStringList{anchor(QStringLiteral("a.html")), anchor(QStringLiteral("b.html")),
                        anchor(QStringLiteral("c.html"))}
@@ -892,7 +893,8 @@ void TestProjectLinks::runGivesWhatReplacingPairByPairGives()
     runProjectLinksStep(context);
     context.Log.close();
 
-    QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/t.html")), splitLines(expected.join(QStringLiteral("\r\n"))));
+    QCOMPARE(RunHarness::pageLines(site + QStringLiteral("/t.html")),
+             splitLines(expected.join(QStringLiteral("\r\n"))));
 }
 
 void TestProjectLinks::randomPairsGiveWhatReplacingPairByPairGives()
@@ -901,7 +903,8 @@ void TestProjectLinks::randomPairsGiveWhatReplacingPairByPairGives()
     // every length, matches in other letter case, overlaps and replacements that make or
     // break later matches all come up; the page bytes and the line way must both agree with
     // plain replacing.
-    const QStringList names{"p1.html", "p12.html", "P1.HTML", "p123.html", "p2.html", "q.html", "p1.htm", "\u00e4.html"};
+    const QStringList names{"p1.html", "p12.html", "P1.HTML", "p123.html",
+                            "p2.html", "q.html",   "p1.htm",  "\u00e4.html"};
     const QStringList noise{"<a href=\"", "\">", "x", " | ", "</a>", "<A HREF=\"", "\u212A", "\u00e4"};
     QRandomGenerator random(1212);
     RunHarness h;
@@ -912,7 +915,8 @@ void TestProjectLinks::randomPairsGiveWhatReplacingPairByPairGives()
         for (int i = 1 + random.bounded(7); i > 0; --i) {
             const QString search = random.bounded(6) == 0 ? names.at(random.bounded(names.size()))
                                                           : anchor(names.at(random.bounded(names.size())));
-            const QString replace = random.bounded(5) == 0 ? QString() : anchor(names.at(random.bounded(names.size())));
+            const QString replace =
+                random.bounded(5) == 0 ? QString() : anchor(names.at(random.bounded(names.size())));
             pairs.append({search, replace});
         }
         QStringList lines;
@@ -928,7 +932,8 @@ void TestProjectLinks::randomPairsGiveWhatReplacingPairByPairGives()
             if (!pair.second.isEmpty())
                 expected = replaced(expected, pair.first, pair.second);
 
-        writeBytes(site + QStringLiteral("/t.html"), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        writeBytes(site + QStringLiteral("/t.html"),
+                   (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
         const QString iniPath = h.writeProject(QStringLiteral("p.ini"), site, linksSection(pairs));
         RunInputs inputs = h.inputsFor(iniPath, site);
         RunContext context(inputs, h.dialogs);
@@ -1008,7 +1013,8 @@ void TestProjectLinks::pageWithInvalidUtf8IsRewrittenWithAWarning()
     QCOMPARE(result.outcome, RunOutcome::Ready);
 
     const QStringList log = RunHarness::logLines(result.logFile);
-    const QString warning = QStringLiteral("    WARNING: ") + path + QStringLiteral(" is not valid UTF-8; invalid bytes were replaced");
+    const QString warning = QStringLiteral("    WARNING: ") + path +
+                            QStringLiteral(" is not valid UTF-8; invalid bytes were replaced");
     QCOMPARE(log.count(warning), 1);
     // The warning follows the page's own lines.
     QCOMPARE(log.at(log.indexOf(warning) - 1), QStringLiteral("Replace = ") + replace);
@@ -1030,7 +1036,8 @@ void TestProjectLinks::runLeavesNoFilesBehind()
     const QFile::Permissions permissions = QFile::permissions(site + QStringLiteral("/page2.html"));
     QVERIFY(!(permissions & QFile::ReadOther));
     const RunResult result = h.runProject(h.writeProject(
-        QStringLiteral("p.ini"), site, linksSection({{anchor(QStringLiteral("page1.html")), anchor(QStringLiteral("x.html"))}})));
+        QStringLiteral("p.ini"), site,
+        linksSection({{anchor(QStringLiteral("page1.html")), anchor(QStringLiteral("x.html"))}})));
     QCOMPARE(result.outcome, RunOutcome::Ready);
     QCOMPARE(QDir(site).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
     QCOMPARE(QFile::permissions(site + QStringLiteral("/page2.html")), permissions);

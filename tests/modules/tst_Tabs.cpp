@@ -1,10 +1,10 @@
 #include "core/ProfileFile.h"
 #include "core/ProjectDocument.h"
 #include "core/RunContext.h"
+#include "core/RunSteps.h"
 #include "core/SiteListing.h"
 #include "core/TextFiles.h"
 #include "fixtures/FixtureSite.h"
-#include "core/RunSteps.h"
 #include "modules/content/HiddenMenu.h"
 #include "modules/layout/Tabs.h"
 #include "support/RunHarness.h"
@@ -734,7 +734,8 @@ struct TabsStepResult {
 TabsStepResult runSteps(RunHarness& h, const QString& site, const QString& section,
                         const std::function<void(RunContext&)>& steps)
 {
-    const QString settings = h.writeProject(QFileInfo(site).fileName() + QStringLiteral(".ini"), site, section);
+    const QString settings =
+        h.writeProject(QFileInfo(site).fileName() + QStringLiteral(".ini"), site, section);
     const RunInputs inputs = h.inputsFor(settings, site);
     RunContext context(inputs, h.dialogs);
     const QString logFolder = site + QStringLiteral("-log");
@@ -787,16 +788,22 @@ void TestTabs::oneHidingPassEqualsHidingAfterEachPage_data()
 
     // page3 has no marker and is left as it is; page1, built first, is content of a later
     // control, and so is page2; page5 is hidden twice; page7 belongs to two controls.
-    const QString section = QStringLiteral(
-        "[TABS]\nActive=1\nPages=4\n"
-        "Page1=page1.html\nPage1_Count=2\nPage1_Sub1=page5.html\nPage1_SubName1=A\nPage1_Sub2=page6.html\nPage1_SubName2=B\n"
-        "Page2=page3.html\nPage2_Count=2\nPage2_Sub1=page7.html\nPage2_SubName1=C\nPage2_Sub2=page8.html\nPage2_SubName2=D\n"
-        "Page3=page2.html\nPage3_Count=2\nPage3_Sub1=page7.html\nPage3_SubName1=E\nPage3_Sub2=page1.html\nPage3_SubName2=F\n"
-        "Page4=page4.html\nPage4_Count=2\nPage4_Sub1=page2.html\nPage4_SubName1=G\nPage4_Sub2=page5.html\nPage4_SubName2=H\n");
+    const QString section = QStringLiteral("[TABS]\nActive=1\nPages=4\n"
+                                           "Page1=page1.html\nPage1_Count=2\nPage1_Sub1=page5.html\nPage1_"
+                                           "SubName1=A\nPage1_Sub2=page6.html\nPage1_SubName2=B\n"
+                                           "Page2=page3.html\nPage2_Count=2\nPage2_Sub1=page7.html\nPage2_"
+                                           "SubName1=C\nPage2_Sub2=page8.html\nPage2_SubName2=D\n"
+                                           "Page3=page2.html\nPage3_Count=2\nPage3_Sub1=page7.html\nPage3_"
+                                           "SubName1=E\nPage3_Sub2=page1.html\nPage3_SubName2=F\n"
+                                           "Page4=page4.html\nPage4_Count=2\nPage4_Sub1=page2.html\nPage4_"
+                                           "SubName1=G\nPage4_Sub2=page5.html\nPage4_SubName2=H\n");
     for (int release : {12, 13}) {
-        QTest::addRow("marked pages that are content of each other, release %d", release) << release << section << false;
+        QTest::addRow("marked pages that are content of each other, release %d", release)
+            << release << section << false;
         QTest::addRow("a missing assigned page stops the step, release %d", release)
-            << release << QString(section).replace(QStringLiteral("Page4_Sub2=page5.html"), QStringLiteral("Page4_Sub2=gone.html"))
+            << release
+            << QString(section).replace(QStringLiteral("Page4_Sub2=page5.html"),
+                                        QStringLiteral("Page4_Sub2=gone.html"))
             << true;
     }
 }
@@ -824,7 +831,8 @@ void TestTabs::oneHidingPassEqualsHidingAfterEachPage()
     // The site was changed at all, and in one pass over its pages instead of one per control.
     QVERIFY(inOnePass.log.contains(QStringLiteral("    Hide Menu FooPad OK")));
     const qint64 pages = o.pages + 2;
-    QVERIFY2(afterEachPage.io.pagesRead >= 3 * pages, qPrintable(QString::number(afterEachPage.io.pagesRead)));
+    QVERIFY2(afterEachPage.io.pagesRead >= 3 * pages,
+             qPrintable(QString::number(afterEachPage.io.pagesRead)));
     QVERIFY2(inOnePass.io.pagesRead <= pages + 12, qPrintable(QString::number(inOnePass.io.pagesRead)));
     QVERIFY2(inOnePass.io.pagesWritten <= pages + 4, qPrintable(QString::number(inOnePass.io.pagesWritten)));
 }
@@ -842,17 +850,20 @@ void TestTabs::hiddenMenuAndTabsShareOnePass()
     writeFixtureSite(shared, o);
     writeFixtureSite(apart, o);
     // page5 is hidden by both steps; page2, a marked page, is hidden by the first one.
-    const QString section = QStringLiteral(
-        "[HIDEMENUITEM]\nCount=3\nMenu1=Node6\nNode6=page5.html\nMenu2=Node3\nNode3=page2.html\nMenu3=Node9\nNode9=\n"
-        "[TABS]\nActive=1\nPages=2\n"
-        "Page1=page1.html\nPage1_Count=2\nPage1_Sub1=page5.html\nPage1_SubName1=A\nPage1_Sub2=page6.html\nPage1_SubName2=B\n"
-        "Page2=page2.html\nPage2_Count=2\nPage2_Sub1=page1.html\nPage2_SubName1=C\nPage2_Sub2=page7.html\nPage2_SubName2=D\n");
+    const QString section = QStringLiteral("[HIDEMENUITEM]\nCount=3\nMenu1=Node6\nNode6=page5.html\nMenu2="
+                                           "Node3\nNode3=page2.html\nMenu3=Node9\nNode9=\n"
+                                           "[TABS]\nActive=1\nPages=2\n"
+                                           "Page1=page1.html\nPage1_Count=2\nPage1_Sub1=page5.html\nPage1_"
+                                           "SubName1=A\nPage1_Sub2=page6.html\nPage1_SubName2=B\n"
+                                           "Page2=page2.html\nPage2_Count=2\nPage2_Sub1=page1.html\nPage2_"
+                                           "SubName1=C\nPage2_Sub2=page7.html\nPage2_SubName2=D\n");
 
     const TabsStepResult onePass = runSteps(h, shared, section, [](RunContext& context) {
         for (const RunStep& step : moduleRunSteps()) {
             if (step.needsPendingWorkDone(context.ProjectIni))
                 context.finishPendingPageWork();
-            if (QLatin1String(step.name) == QLatin1String("HIDEMENUITEM") || QLatin1String(step.name) == QLatin1String("TABS"))
+            if (QLatin1String(step.name) == QLatin1String("HIDEMENUITEM") ||
+                QLatin1String(step.name) == QLatin1String("TABS"))
                 step.run(context);
         }
         context.finishPendingPageWork();

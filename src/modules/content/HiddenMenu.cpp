@@ -119,7 +119,8 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
             if (hidingInBytesIsExact(pages)) {
                 if (const std::optional<QByteArray> canonical = canonicalPageBytes(raw)) {
                     std::vector<QStringList> fileLogs(pages.size());
-                    std::optional<QByteArray> hidden = HideMenuEntriesInPageBytes(*canonical, pages, fileLogs);
+                    std::optional<QByteArray> hidden =
+                        HideMenuEntriesInPageBytes(*canonical, pages, fileLogs);
                     for (size_t j = first; j < jobs.size(); ++j)
                         logs[j][size_t(done)] = std::move(fileLogs[j - first]);
                     if (hidden)
@@ -149,7 +150,8 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
         // The page that stopped the step is the first one that failed: one being written
         // may have failed before the one being read did.
         std::exception_ptr error = std::current_exception();
-        if (const std::optional<PageWriter::Failed> failed = writer.settle(); failed && failed->index <= done) {
+        if (const std::optional<PageWriter::Failed> failed = writer.settle();
+            failed && failed->index <= done) {
             done = failed->index;
             error = failed->error;
         }

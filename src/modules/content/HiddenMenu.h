@@ -3,9 +3,9 @@
 #include "core/ProjectSection.h"
 #include "core/RunContext.h"
 
-#include <QString>
 #include <QByteArray>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>

@@ -38,8 +38,7 @@ namespace
 class LinkPlaces
 {
   public:
-    LinkPlaces(const QByteArray& page, const QList<QByteArray>& names)
-        : m_places(size_t(names.size()))
+    LinkPlaces(const QByteArray& page, const QList<QByteArray>& names) : m_places(size_t(names.size()))
     {
         static const ByteSearcher linkStart(kLinkStart, false);
         // Names grouped by length; within a group, their first eight bytes as one number rule
@@ -51,7 +50,8 @@ class LinkPlaces
         std::vector<std::pair<qsizetype, std::vector<Name>>> byLength;
         for (qsizetype j = 0; j < names.size(); ++j) {
             const qsizetype length = names.at(j).size();
-            auto group = std::find_if(byLength.begin(), byLength.end(), [&](const auto& g) { return g.first == length; });
+            auto group = std::find_if(byLength.begin(), byLength.end(),
+                                      [&](const auto& g) { return g.first == length; });
             if (group == byLength.end())
                 group = byLength.insert(byLength.end(), {length, {}});
             group->second.push_back(Name{head(names.at(j).constData(), length), size_t(j)});
@@ -60,12 +60,14 @@ class LinkPlaces
         linkStart.scan(page, 0, page.size(), [&](qsizetype at) {
             const qsizetype name = at + kLinkStart.size();
             for (const auto& [length, group] : byLength) {
-                if (page.size() - name < length + 2 || data[name + length] != '"' || data[name + length + 1] != '>')
+                if (page.size() - name < length + 2 || data[name + length] != '"' ||
+                    data[name + length + 1] != '>')
                     continue;
                 const std::uint64_t here = head(data + name, length);
                 for (const Name& candidate : group)
                     if (candidate.head == here &&
-                        std::memcmp(data + name, names.at(qsizetype(candidate.job)).constData(), size_t(length)) == 0)
+                        std::memcmp(data + name, names.at(qsizetype(candidate.job)).constData(),
+                                    size_t(length)) == 0)
                         m_places[candidate.job].push_back(at);
             }
             return false;

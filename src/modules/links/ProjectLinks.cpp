@@ -159,8 +159,8 @@ struct AsciiBytes {
                 __m128i endHit = _mm_setzero_si128();
                 for (int e = 0; e < endCount; ++e)
                     endHit = _mm_or_si128(endHit, _mm_cmpeq_epi8(tail, ends[e]));
-                const __m128i both =
-                    _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(head, lead1), _mm_cmpeq_epi8(head, lead2)), endHit);
+                const __m128i both = _mm_and_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(head, lead1), _mm_cmpeq_epi8(head, lead2)), endHit);
                 for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
                     const qsizetype candidate = at + __builtin_ctz(mask);
                     if (m_beginning.matchesAt(text, candidate))
@@ -170,14 +170,18 @@ struct AsciiBytes {
 #endif
             for (; at + m_keyEnd < text.size(); ++at) {
                 const char end = fold(data[at + m_keyEnd]);
-                if (std::find(m_ends.begin(), m_ends.end(), end) != m_ends.end() && m_beginning.matchesAt(text, at))
+                if (std::find(m_ends.begin(), m_ends.end(), end) != m_ends.end() &&
+                    m_beginning.matchesAt(text, at))
                     return at;
             }
             return -1;
         }
 
       private:
-        static char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; }
+        static char upper(char c)
+        {
+            return c >= 'a' && c <= 'z' ? char(c - 0x20) : c;
+        }
 
         ByteSearcher m_beginning;
         qsizetype m_keyEnd = 0;
@@ -185,10 +189,22 @@ struct AsciiBytes {
         std::vector<char> m_ends;
     };
 
-    static Text from(const QString& text) { return text.toUtf8(); }
-    static Unit unit(const Text& text, qsizetype i) { return text.at(i); }
-    static Unit fold(Unit c) { return ByteSearcher::foldAscii(c); }
-    static bool opaque(Unit) { return false; }
+    static Text from(const QString& text)
+    {
+        return text.toUtf8();
+    }
+    static Unit unit(const Text& text, qsizetype i)
+    {
+        return text.at(i);
+    }
+    static Unit fold(Unit c)
+    {
+        return ByteSearcher::foldAscii(c);
+    }
+    static bool opaque(Unit)
+    {
+        return false;
+    }
 
     static bool suits(const QString& text)
     {
@@ -209,8 +225,7 @@ struct AsciiBytes {
 // than reading and writing the pages. The plan is built once per run (the settings file
 // does not change while it lasts) and gives the same text as replacing pair after pair,
 // letter case ignored, a later pair seeing what an earlier one wrote.
-template <class Units>
-class LinkReplacer
+template <class Units> class LinkReplacer
 {
   public:
     using Text = typename Units::Text;
@@ -242,7 +257,8 @@ class LinkReplacer
             std::vector<typename Units::Unit> keyEnds;
             for (const Pair& pair : m_pairs)
                 keyEnds.push_back(Units::unit(pair.search, m_keyLength - 1));
-            m_prefix = typename Units::BeginningFinder(View(first).first(m_prefixLength), m_keyLength, keyEnds);
+            m_prefix =
+                typename Units::BeginningFinder(View(first).first(m_prefixLength), m_keyLength, keyEnds);
             for (size_t i = 0; i < m_pairs.size(); ++i)
                 m_candidates.emplace(foldedKey(m_pairs[i].search, m_prefixLength, m_keyLength), i);
         }
@@ -327,7 +343,8 @@ class LinkReplacer
             return true;
         // Per pair, the matches replacing it would take: from left to right, none overlapping
         // the one before.
-        std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.pair < b.pair; });
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const Hit& a, const Hit& b) { return a.pair < b.pair; });
         std::vector<Hit> taken;
         for (size_t h = 0; h < hits.size(); ++h) {
             if (!taken.empty() && taken.back().pair == hits[h].pair &&
@@ -366,7 +383,8 @@ class LinkReplacer
     static qsizetype sharedLength(const Text& a, const Text& b)
     {
         qsizetype n = 0;
-        while (n < a.size() && n < b.size() && Units::fold(Units::unit(a, n)) == Units::fold(Units::unit(b, n)))
+        while (n < a.size() && n < b.size() &&
+               Units::fold(Units::unit(a, n)) == Units::fold(Units::unit(b, n)))
             ++n;
         return n;
     }
@@ -417,7 +435,8 @@ class LinkPlan
     {
         bool ascii = true;
         for (int i = 1; i <= count; ++i) {
-            LinkPair entry{ini.readString(kSection, key("Search", i)), ini.readString(kSection, key("Replace", i))};
+            LinkPair entry{ini.readString(kSection, key("Search", i)),
+                           ini.readString(kSection, key("Replace", i))};
             if (entry.applies())
                 ascii = ascii && AsciiBytes::suits(entry.search) && AsciiBytes::suits(entry.replace);
             m_entries.push_back(std::move(entry));
@@ -762,7 +781,8 @@ void runProjectLinksStep(RunContext& context)
 
 void DoProjectLinks(RunContext& context)
 {
-    if (const std::optional<QByteArray> bytes = linkedPage(context, LinkPlan(context.ProjectIni, context.SearchCount)))
+    if (const std::optional<QByteArray> bytes =
+            linkedPage(context, LinkPlan(context.ProjectIni, context.SearchCount)))
         writePageBytes(context.PageList.at(context.PageIndex), *bytes);
 }
 
