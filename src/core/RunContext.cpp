@@ -37,12 +37,17 @@ QStringList RunContext::readPage(const QString& path)
     return pageLines(path, readRawPage(path));
 }
 
+QString invalidUtf8Warning(const QString& path)
+{
+    return QStringLiteral("    WARNING: ") + path +
+           QStringLiteral(" is not valid UTF-8; invalid bytes were replaced");
+}
+
 QStringList RunContext::pageLines(const QString& path, const QByteArray& raw)
 {
     PageText page = pageFromBytes(raw);
     if (page.hadInvalidUtf8)
-        log(QStringLiteral("    WARNING: ") + path +
-            QStringLiteral(" is not valid UTF-8; invalid bytes were replaced"));
+        log(invalidUtf8Warning(path));
     return std::move(page.lines);
 }
 

@@ -43,6 +43,9 @@ struct PendingPageWork {
     virtual void finish() = 0;
 };
 
+// The log line for a page read with replacement characters.
+QString invalidUtf8Warning(const QString& path);
+
 // The state of one processing run that every module step receives.
 struct RunContext {
     RunContext(const RunInputs& in, Dialogs& d) : inputs(in), dialogs(d), msg(in.langFile) {}

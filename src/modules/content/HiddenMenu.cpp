@@ -136,8 +136,7 @@ void hideInAllFiles(RunContext& context, const std::vector<HideGroup>& groups,
                     continue;
                 QStringList& log = logs[j][size_t(done)];
                 if (page.hadInvalidUtf8 && !warned) {
-                    log << QStringLiteral("    WARNING: ") + path +
-                               QStringLiteral(" is not valid UTF-8; invalid bytes were replaced");
+                    log << invalidUtf8Warning(path);
                     warned = true;
                 }
                 changed = HideMenuEntryInLines(page.lines, jobs[j].page, log) || changed;
